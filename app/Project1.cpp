@@ -1,0 +1,28 @@
+// Start-up: connect to the desktop, create the main window, run until it is closed.
+#include "app/Icon.h"
+#include "app/MainForm.h"
+#include "input/PlatformDesktop.h"
+#include "vcl/Application.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    std::string error;
+    auto desktop = input::OpenPlatformDesktop(error);
+    if (!desktop) {
+        std::fprintf(stderr, "mivoro-toy: %s\n", error.c_str());
+        return 1;
+    }
+    input::InstallDesktop(std::move(desktop));
+
+    QApplication qt(argc, argv);
+    QApplication::setWindowIcon(app::ApplicationIcon());
+    vcl::TApplication application(QCoreApplication::applicationFilePath());
+    vcl::Application->Initialize();
+    vcl::Application->CreateForm(app::Form1);
+    vcl::Application->Run();
+    return 0;
+}

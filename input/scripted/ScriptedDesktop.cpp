@@ -1,0 +1,70 @@
+#include "input/scripted/ScriptedDesktop.h"
+
+namespace input {
+
+void ScriptedDesktop::Press(int virtualKey)
+{
+    Key& key = keys_[virtualKey];
+    key.down = true;
+    key.pressedSince = true;
+}
+
+void ScriptedDesktop::Release(int virtualKey)
+{
+    keys_[virtualKey].down = false;
+}
+
+void ScriptedDesktop::Tap(int virtualKey)
+{
+    Press(virtualKey);
+    Release(virtualKey);
+}
+
+bool ScriptedDesktop::IsDown(int virtualKey) const
+{
+    auto found = keys_.find(virtualKey);
+    return found != keys_.end() && found->second.down;
+}
+
+int ScriptedDesktop::QueryCount(int virtualKey) const
+{
+    auto found = keys_.find(virtualKey);
+    return found == keys_.end() ? 0 : found->second.queries;
+}
+
+bool ScriptedDesktop::CursorPos(POINT& point)
+{
+    point = cursor_;
+    return true;
+}
+
+bool ScriptedDesktop::MoveCursor(int32_t x, int32_t y)
+{
+    cursor_ = {x, y};
+    log_.push_back({Event::Move, 0, x, y});
+    return true;
+}
+
+uint16_t ScriptedDesktop::KeyState(int virtualKey)
+{
+    Key& key = keys_[virtualKey];
+    ++key.queries;
+    uint16_t state = (key.down ? KEY_DOWN_NOW : 0) | (key.pressedSince ? KEY_PRESSED_SINCE : 0);
+    key.pressedSince = false;
+    return state;
+}
+
+void ScriptedDesktop::ButtonEvent(uint32_t flags, int32_t, int32_t, uint32_t, uintptr_t)
+{
+    // A synthesized press acts where the pointer is, like a real one.
+    log_.push_back({Event::Button, flags, cursor_.x, cursor_.y});
+    switch (flags) {
+    case MOUSEEVENTF_LEFTDOWN: Press(VK_LBUTTON); break;
+    case MOUSEEVENTF_LEFTUP: Release(VK_LBUTTON); break;
+    case MOUSEEVENTF_RIGHTDOWN: Press(VK_RBUTTON); break;
+    case MOUSEEVENTF_RIGHTUP: Release(VK_RBUTTON); break;
+    default: break;
+    }
+}
+
+}  // namespace input

@@ -1,0 +1,54 @@
+// An in-memory desktop that unit tests script: where the pointer is, which buttons and keys are
+// down or were pressed between two queries, and a log of every event the program synthesized.
+#pragma once
+
+#include "input/Input.h"
+
+#include <map>
+#include <vector>
+
+namespace input {
+
+class ScriptedDesktop final : public Desktop {
+public:
+    struct Event {
+        enum Kind { Move, Button } kind;
+        uint32_t flags;  // Button: one MOUSEEVENTF_ value; Move: 0
+        int32_t x;       // where the pointer was (Button) or was moved to (Move)
+        int32_t y;
+        bool operator==(const Event& other) const
+        {
+            return kind == other.kind && flags == other.flags && x == other.x && y == other.y;
+        }
+    };
+
+    // The script: what a person does between two queries.
+    void PlaceCursor(int32_t x, int32_t y) { cursor_ = {x, y}; }
+    void Press(int virtualKey);
+    void Release(int virtualKey);
+    // Down and up again before the next query: only the "pressed since" bit will tell.
+    void Tap(int virtualKey);
+
+    const std::vector<Event>& Log() const { return log_; }
+    void ClearLog() { log_.clear(); }
+    POINT Cursor() const { return cursor_; }
+    bool IsDown(int virtualKey) const;
+    int QueryCount(int virtualKey) const;
+
+    bool CursorPos(POINT& point) override;
+    bool MoveCursor(int32_t x, int32_t y) override;
+    uint16_t KeyState(int virtualKey) override;
+    void ButtonEvent(uint32_t flags, int32_t dx, int32_t dy, uint32_t data, uintptr_t extraInfo) override;
+
+private:
+    struct Key {
+        bool down = false;
+        bool pressedSince = false;
+        int queries = 0;
+    };
+    POINT cursor_;
+    std::map<int, Key> keys_;
+    std::vector<Event> log_;
+};
+
+}  // namespace input

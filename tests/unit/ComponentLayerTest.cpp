@@ -1,0 +1,170 @@
+#include "vcl/Application.h"
+#include "vcl/Button.h"
+#include "vcl/Exceptions.h"
+#include "vcl/ListBox.h"
+#include "vcl/TextStore.h"
+#include "vcl/Timer.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+TEST(ApplicationTitle, IsTheFileNameCutAtItsFirstDotAfterTheFirstLetterLowerCase)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"/usr/bin/mivoro-toy", "mivoro-toy"},      {"C:\\Apps\\PROJECT1.EXE", "Project1"},
+        {"/opt/Mivoro.Toy.bin", "Mivoro"},           {"./MIVORO", "Mivoro"},
+        {"/home/a.b/ÚLOHA.exe", "Úloha"},
+    };
+    for (const auto& [path, title] : rows)
+        EXPECT_EQ(vcl::ApplicationTitle(QString::fromUtf8(path)), QString::fromUtf8(title)) << path;
+}
+
+TEST(FailureText, GetsAFullStopOnlyAfterACharacterSortingAfterIt)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"Unable to insert a line", "Unable to insert a line."},
+        {"List index out of bounds (5)", "List index out of bounds (5)"},
+        {"'' is not a valid integer value", "'' is not a valid integer value."},
+        {"Already ends.", "Already ends."},
+        {"Ends with a dash -", "Ends with a dash -"},
+        {"", ""},
+    };
+    for (const auto& [message, shown] : rows)
+        EXPECT_EQ(vcl::FailureText(message), shown) << message;
+}
+
+class ComponentLayer : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        application.SetFailureReporter([this](const QString& caption, const QString& text) { reported << caption + ": " + text; });
+    }
+    vcl::TApplication application{QStringLiteral("/usr/bin/mivoro-toy")};
+    QStringList reported;
+};
+
+TEST_F(ComponentLayer, FailureInAHandlerIsReportedWithTheTitleAndGoesNoFurther)
+{
+    vcl::RunGuarded([] { throw vcl::EListError::IndexOutOfBounds(3); });
+    vcl::RunGuarded([] { throw vcl::EOutOfResources::CannotInsertLine(); });
+    EXPECT_EQ(reported, (QStringList{"mivoro-toy: List index out of bounds (3)", "mivoro-toy: Unable to insert a line."}));
+}
+
+TEST_F(ComponentLayer, ClickRunsTheHandlerWhateverTheEnabledState)
+{
+    QWidget parent;
+    vcl::TButton button(&parent);
+    int clicks = 0;
+    vcl::TObject* sender = nullptr;
+    button.OnClick = [&](vcl::TObject* from) { ++clicks; sender = from; };
+    button.SetEnabled(false);
+    button.Click();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(sender, &button);
+    button.Button()->click();  // the user cannot click a disabled button
+    EXPECT_EQ(clicks, 1);
+    button.SetEnabled(true);
+    button.OnClick = [](vcl::TObject*) { throw vcl::EConvertError::NotAnInteger("x"); };
+    button.Button()->click();
+    EXPECT_EQ(reported, QStringList{"mivoro-toy: 'x' is not a valid integer value."});
+}
+
+TEST_F(ComponentLayer, TimerIsRaisedToTheFloorAndSameValueEnabledDoesNothing)
+{
+    QObject owner;
+    vcl::TTimer timer(&owner);
+    timer.SetInterval(1);
+    timer.SetEnabled(true);
+    EXPECT_EQ(timer.Timer()->interval(), vcl::TTimer::MinimumInterval);
+    EXPECT_EQ(timer.Timer()->timerType(), Qt::PreciseTimer);
+    int running = timer.Timer()->timerId();
+    timer.SetEnabled(true);
+    EXPECT_EQ(timer.Timer()->timerId(), running) << "enabling an enabled timer must not restart it";
+    timer.SetEnabled(false);
+    EXPECT_FALSE(timer.Timer()->isActive());
+    timer.SetEnabled(false);
+    EXPECT_FALSE(timer.Enabled());
+}
+
+TEST_F(ComponentLayer, TimerTicksCallOnTimer)
+{
+    QObject owner;
+    vcl::TTimer timer(&owner);
+    timer.SetInterval(1);
+    int ticks = 0;
+    timer.OnTimer = [&](vcl::TObject*) {
+        if (++ticks == 3)
+            timer.SetEnabled(false);
+    };
+    timer.SetEnabled(true);
+    QElapsedTimer clock;
+    clock.start();
+    while (timer.Enabled() && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_EQ(ticks, 3);
+    EXPECT_GE(clock.elapsed(), 2 * vcl::TTimer::MinimumInterval);
+}
+
+TEST_F(ComponentLayer, TimerThatCannotStartFailsAndStaysDisabled)
+{
+    // A timer whose thread has no event loop cannot be started from here.
+    QThread elsewhere;
+    QObject owner;
+    vcl::TTimer timer(&owner);
+    owner.moveToThread(&elsewhere);
+    try {
+        timer.SetEnabled(true);
+        FAIL() << "no failure";
+    } catch (const vcl::EOutOfResources& failure) {
+        EXPECT_STREQ(failure.what(), "Not enough timers available");
+    }
+    EXPECT_FALSE(timer.Enabled());
+}
+
+TEST_F(ComponentLayer, ListBoxReadsAppendsAndRefuses)
+{
+    QWidget parent;
+    vcl::TListBox list(&parent);
+    auto& items = list.Items();
+    items.Add("1,2");
+    items.Add("3,4lklik");
+    EXPECT_EQ(items.Count(), 2);
+    EXPECT_EQ(items.Strings(1), "3,4lklik");
+    EXPECT_EQ(list.View()->model()->index(1, 0).data().toString(), "3,4lklik") << "shown as stored";
+    for (int outside : {-1, 2}) {
+        try {
+            items.Strings(outside);
+            FAIL() << outside;
+        } catch (const vcl::EListError& failure) {
+            EXPECT_EQ(std::string(failure.what()), "List index out of bounds (" + std::to_string(outside) + ")");
+        }
+    }
+    items.SetCapacity(2);
+    EXPECT_THROW(items.Add("5,6"), vcl::EOutOfResources);
+    EXPECT_EQ(items.Count(), 2);
+    items.Clear();
+    EXPECT_EQ(items.Count(), 0);
+    EXPECT_EQ(list.View()->model()->rowCount(), 0);
+}
+
+TEST(TextStore, KeepsEveryLineAcrossBlocks)
+{
+    vcl::TextStore store;
+    const size_t count = 3 * vcl::TextStore::LinesPerBlock + 5;
+    for (size_t i = 0; i < count; ++i) {
+        std::string line = std::to_string(i) + (i % 1000 == 0 ? std::string(300, 'x') : ",") ;
+        store.Reserve(line.size());
+        store.Append(line);
+    }
+    ASSERT_EQ(store.Count(), count);
+    for (size_t i : {size_t{0}, size_t{1}, vcl::TextStore::LinesPerBlock - 1, vcl::TextStore::LinesPerBlock, count - 1, size_t{1000}})
+        EXPECT_EQ(store.Line(i), std::to_string(i) + (i % 1000 == 0 ? std::string(300, 'x') : ",")) << i;
+    store.Clear();
+    EXPECT_EQ(store.Count(), 0u);
+    store.Reserve(0);
+    store.Append("");
+    EXPECT_EQ(store.Line(0), "");
+}

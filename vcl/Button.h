@@ -1,0 +1,35 @@
+// Push buttons. Click() runs OnClick whatever the enabled state, as the program's own code
+// may click a button that the user cannot.
+#pragma once
+
+#include "vcl/Control.h"
+
+#include <QIcon>
+#include <QPushButton>
+
+namespace vcl {
+
+class TButton : public TControl {
+public:
+    explicit TButton(QWidget* parent);
+
+    TNotifyEvent OnClick;
+    void Click();
+
+    QPushButton* Button() const { return button_; }
+    QString Caption() const { return button_->text(); }
+    void SetCaption(const QString& caption) { button_->setText(caption); }
+
+private:
+    QPushButton* button_;
+};
+
+enum class TBitBtnKind { bkHelp };
+
+// A push button with a glyph left of its caption; the kind gives the caption.
+class TBitBtn final : public TButton {
+public:
+    TBitBtn(QWidget* parent, TBitBtnKind kind, const QIcon& glyph);
+};
+
+}  // namespace vcl
