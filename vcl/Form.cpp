@@ -1,6 +1,8 @@
 #include "vcl/Form.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace vcl {
@@ -33,7 +35,9 @@ TForm::~TForm()
 void TForm::SetBounds(QPoint place, QSize clientSize)
 {
     window_->resize(clientSize);
-    window_->move(place);
+    // Screen positions count from the primary monitor's corner, as the pointer's do.
+    QScreen* primary = QGuiApplication::primaryScreen();
+    window_->move(place + (primary ? primary->geometry().topLeft() : QPoint()));
 }
 
 void TForm::Show()

@@ -1,0 +1,169 @@
+#include "Harness.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QThread>
+
+namespace e2e {
+namespace {
+
+bool FlagOf(const QString& line, const QString& key)
+{
+    return line.contains(QStringLiteral(" ") + key + QStringLiteral("=1"));
+}
+
+int NumberOf(const QString& line, const QString& key)
+{
+    QRegularExpression pattern(QStringLiteral(" ") + key + QStringLiteral("=(-?\\d+)"));
+    return pattern.match(line).captured(1).toInt();
+}
+
+QString TextAfter(const QString& line, const QString& key)
+{
+    int at = line.indexOf(QStringLiteral(" ") + key + QStringLiteral("="));
+    return at < 0 ? QString() : line.mid(at + key.size() + 2);
+}
+
+}  // namespace
+
+Snapshot Snapshot::Parse(const QString& text)
+{
+    Snapshot snapshot;
+    for (const QString& line : text.split('\n', Qt::SkipEmptyParts)) {
+        QString kind = line.section(' ', 0, 0);
+        QString name = line.section(' ', 1, 1);
+        QRect rect(NumberOf(line, "x"), NumberOf(line, "y"), NumberOf(line, "w"), NumberOf(line, "h"));
+        if (kind == "window") {
+            snapshot.windows[name] = {FlagOf(line, "visible"), FlagOf(line, "active"), FlagOf(line, "enabled"), rect,
+                                      TextAfter(line, "title")};
+        } else if (kind == "control") {
+            snapshot.controls[name] = {FlagOf(line, "enabled"), FlagOf(line, "checked"), FlagOf(line, "focused"), rect,
+                                       TextAfter(line, "text")};
+        } else if (kind == "entry") {
+            snapshot.entries.push_back(line.mid(6).toStdString());
+        }
+    }
+    return snapshot;
+}
+
+QString Session::BuildDir()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/../..");
+}
+
+void Session::StartServer(const QString& screen)
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    server_ = std::make_unique<QProcess>();
+    server_->setProcessChannelMode(QProcess::SeparateChannels);
+    // -displayfd 1: the server picks a free display and tells its number on standard output.
+    server_->start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                           QStringLiteral("0"), screen, QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                                           QStringLiteral("-noreset")});
+    ASSERT_TRUE(server_->waitForStarted(5000)) << "Xvfb does not start";
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray number;
+    while (!number.contains('\n') && clock.elapsed() < 10000) {
+        server_->waitForReadyRead(200);
+        number += server_->readAllStandardOutput();
+    }
+    ASSERT_TRUE(number.contains('\n')) << "Xvfb tells no display number: " << server_->readAllStandardError().toStdString();
+    display_ = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+}
+
+void Session::StartProgram(const QStringList& extraEnvironment)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display_);
+    environment.insert(QStringLiteral("LD_PRELOAD"), BuildDir() + QStringLiteral("/tests/e2e/libmivoro_probe.so"));
+    environment.insert(QStringLiteral("MIVORO_PROBE_OUT"), dir_->filePath(QStringLiteral("probe.txt")));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    for (const QString& pair : extraEnvironment)
+        environment.insert(pair.section('=', 0, 0), pair.section('=', 1));
+    program_ = std::make_unique<QProcess>();
+    program_->setProcessEnvironment(environment);
+    program_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program_->start(BuildDir() + QStringLiteral("/mivoro-toy"), {});
+    ASSERT_TRUE(program_->waitForStarted(5000));
+    WaitFor([](const Snapshot& s) { return s.Has("Form1") && s.windows.at("Form1").visible; }, "the main window shows");
+}
+
+void Session::TearDown()
+{
+    if (program_ && program_->state() != QProcess::NotRunning) {
+        program_->terminate();
+        if (!program_->waitForFinished(3000))
+            program_->kill();
+        program_->waitForFinished(3000);
+    }
+    if (server_) {
+        server_->terminate();
+        server_->waitForFinished(3000);
+    }
+}
+
+QString Session::Run(const QString& program, const QStringList& arguments, int timeoutMs)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display_);
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    bool finished = process.waitForFinished(timeoutMs);
+    EXPECT_TRUE(finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
+        << program.toStdString() << " " << arguments.join(' ').toStdString() << ": "
+        << process.readAllStandardError().toStdString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+void Session::XTestTap(const QString& what, const QString& which)
+{
+    Run(BuildDir() + QStringLiteral("/tests/e2e/xtest-tap"), {what, which});
+}
+
+QPoint Session::ControlCentre(const QString& name)
+{
+    Snapshot now = Read();
+    const Snapshot::Window& window = now.windows.at(QStringLiteral("Form1"));
+    return window.frame.topLeft() + now.controls.at(name).geometry.center();
+}
+
+void Session::ClickControl(const QString& name, int button)
+{
+    QPoint centre = ControlCentre(name);
+    Xdotool({QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y()), QStringLiteral("click"),
+             QString::number(button)});
+}
+
+Snapshot Session::Read()
+{
+    QFile file(dir_->filePath(QStringLiteral("probe.txt")));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return Snapshot::Parse(QString::fromUtf8(file.readAll()));
+}
+
+Snapshot Session::WaitFor(const std::function<bool(const Snapshot&)>& condition, const char* what, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    Snapshot now = Read();
+    while (!condition(now) && clock.elapsed() < timeoutMs) {
+        Sleep(20);
+        now = Read();
+    }
+    EXPECT_TRUE(condition(now)) << "timed out waiting until " << what;
+    return now;
+}
+
+void Session::Sleep(int milliseconds)
+{
+    QThread::msleep(static_cast<unsigned long>(milliseconds));
+}
+
+}  // namespace e2e

@@ -1,0 +1,75 @@
+// The end-to-end tests' desktop: a private Xvfb without a window manager, the real program on it
+// (with the probe that reports what its windows show), and the tools a person's hands stand in
+// for: xdotool, and xtest-tap for presses quicker than any poll.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+// What the probe last wrote: the program's windows, controls and list entries.
+struct Snapshot {
+    struct Window {
+        bool visible = false, active = false, enabled = false;
+        QRect frame;
+        QString title;
+    };
+    struct Control {
+        bool enabled = false, checked = false, focused = false;
+        QRect geometry;  // in the window's client area
+        QString text;
+    };
+    std::map<QString, Window> windows;
+    std::map<QString, Control> controls;
+    std::vector<std::string> entries;
+
+    bool Has(const QString& window) const { return windows.count(window) > 0; }
+    static Snapshot Parse(const QString& text);
+};
+
+class Session : public testing::Test {
+protected:
+    void TearDown() override;
+
+    // Starts a private X server; screen like "1024x768x24".
+    void StartServer(const QString& screen = QStringLiteral("1024x768x24"));
+    // Starts the program and waits until its main window shows.
+    void StartProgram(const QStringList& extraEnvironment = {});
+    QString Display() const { return display_; }
+    QProcess& Program() { return *program_; }
+
+    // Runs a command on the private display; fails the test when it fails.
+    QString Run(const QString& program, const QStringList& arguments, int timeoutMs = 10000);
+    void Xdotool(const QStringList& arguments) { Run(QStringLiteral("xdotool"), arguments); }
+    void XTestTap(const QString& what, const QString& which);
+    // Moves the pointer to a control's centre and clicks it, as a person would.
+    void ClickControl(const QString& name, int button = 1);
+    QPoint ControlCentre(const QString& name);
+
+    Snapshot Read();
+    // Reads until the condition holds; fails the test after timeoutMs.
+    Snapshot WaitFor(const std::function<bool(const Snapshot&)>& condition, const char* what, int timeoutMs = 10000);
+    void Sleep(int milliseconds);
+
+    static QString BuildDir();
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<QProcess> server_;
+    std::unique_ptr<QProcess> program_;
+    QString display_;
+};
+
+}  // namespace e2e

@@ -1,0 +1,149 @@
+// Recording with the real program on a private X server, driven as a person would.
+#include "Harness.h"
+
+#include <algorithm>
+
+using e2e::Snapshot;
+
+namespace {
+
+// The entries with consecutive repeats folded: the path the pointer took, with its clicks.
+std::vector<std::string> Path(const std::vector<std::string>& entries)
+{
+    std::vector<std::string> path;
+    for (const auto& entry : entries) {
+        if (path.empty() || path.back() != entry)
+            path.push_back(entry);
+    }
+    return path;
+}
+
+bool Stopped(const Snapshot& s)
+{
+    return s.controls.count("Button1") && s.controls.at("Button1").enabled && !s.controls.at("Button2").enabled;
+}
+
+}  // namespace
+
+class Recording : public e2e::Session {};
+
+TEST_F(Recording, MainWindowOpensAtItsPlaceWithControlsInTheirInitialStates)
+{
+    StartServer();
+    StartProgram();
+    Snapshot s = Read();
+    const auto& window = s.windows.at("Form1");
+    EXPECT_EQ(window.frame.topLeft(), QPoint(192, 107));
+    EXPECT_EQ(window.title, "Mivoro toy");
+    struct Expected {
+        const char* name;
+        const char* text;
+        bool enabled;
+    };
+    for (const Expected& control : {Expected{"ListBox1", "", true}, Expected{"Button1", "Jdi", true},
+                                    Expected{"Button2", "Zastav jdění", false}, Expected{"Button3", "Pusť to", false},
+                                    Expected{"Button4", "Zastav pusť to", false}, Expected{"BitBtn1", "Help", true},
+                                    Expected{"CheckBox1", "Schovat po pusť to", true},
+                                    Expected{"CheckBox2", "Pouštět dokola", true}, Expected{"Button5", "Smazat", true},
+                                    Expected{"Label1", "made by Tobrelo 2005", true},
+                                    Expected{"Label2", "= klávesa \"k\"", true}}) {
+        ASSERT_TRUE(s.controls.count(control.name)) << control.name;
+        const auto& seen = s.controls.at(control.name);
+        if (*control.text)
+            EXPECT_EQ(seen.text, QString::fromUtf8(control.text)) << control.name;
+        EXPECT_EQ(seen.enabled, control.enabled) << control.name;
+        EXPECT_FALSE(seen.checked) << control.name;
+    }
+    EXPECT_TRUE(s.controls.at("ListBox1").focused);
+    EXPECT_TRUE(s.entries.empty());
+
+    // The taskbar shows the application title, not the caption.
+    QString window_id = Run("xdotool", {"search", "--name", "Mivoro toy"}).trimmed().section('\n', 0, 0);
+    EXPECT_TRUE(Run("xprop", {"-id", window_id, "_NET_WM_ICON_NAME"}).contains("\"mivoro-toy\""));
+    EXPECT_TRUE(Run("xprop", {"-id", window_id, "_NET_WM_ICON"}).contains("Icon (32 x 32)"));
+}
+
+TEST_F(Recording, RecordsMovesQuickAndHeldPressesAndStopsOnKFromAnotherWindow)
+{
+    StartServer();
+    StartProgram();
+    QPoint jdi = ControlCentre("Button1");
+    ClickControl("Button1");
+    WaitFor([](const Snapshot& s) { return !s.controls.at("Button1").enabled && s.entries.size() >= 3; }, "recording runs");
+
+    Xdotool({"mousemove", "500", "300"});
+    Sleep(100);
+    Xdotool({"mousemove", "510", "320"});
+    Sleep(100);
+    XTestTap("button", "1");  // pressed and released before the next tick
+    Sleep(100);
+    Xdotool({"mousemove", "520", "330"});
+    Sleep(50);
+    Xdotool({"mousedown", "3"});
+    Sleep(150);
+    Xdotool({"mousemove", "530", "340"});
+    Sleep(100);
+    Xdotool({"mouseup", "3"});
+    Sleep(100);
+
+    // Another program takes the focus; K tapped there, quicker than a tick, stops the recording.
+    QProcess other;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DISPLAY", Display());
+    other.setProcessEnvironment(environment);
+    other.start("xmessage", {"-geometry", "+700+500", "another program"});
+    ASSERT_TRUE(other.waitForStarted());
+    QString otherId;
+    for (int attempt = 0; attempt < 100 && otherId.isEmpty(); ++attempt) {
+        Sleep(50);
+        QProcess search;
+        search.setProcessEnvironment(environment);
+        search.start("xdotool", {"search", "--onlyvisible", "--class", "Xmessage"});
+        search.waitForFinished();
+        otherId = QString::fromLatin1(search.readAllStandardOutput()).trimmed().section('\n', 0, 0);
+    }
+    ASSERT_FALSE(otherId.isEmpty()) << "xmessage shows no window";
+    Xdotool({"windowfocus", "--sync", otherId});
+    EXPECT_EQ(Run("xdotool", {"getwindowfocus"}).trimmed(), otherId);
+    EXPECT_TRUE(Read().controls.at("Button2").enabled) << "still recording before K";
+    XTestTap("key", "k");
+
+    Snapshot s = WaitFor(Stopped, "K stops the recording");
+    other.kill();
+    other.waitForFinished();
+    EXPECT_TRUE(s.controls.at("Button3").enabled);
+    Sleep(200);
+    EXPECT_EQ(Read().entries.size(), s.entries.size()) << "nothing is appended after the stop";
+
+    std::string start = std::to_string(jdi.x()) + "," + std::to_string(jdi.y());
+    EXPECT_EQ(Path(s.entries), (std::vector<std::string>{start, "500,300", "510,320", "510,320lklik", "510,320", "520,330",
+                                                          "520,330rklik", "520,330", "530,340"}));
+    // Every tick ends with its position entry.
+    EXPECT_EQ(s.entries.back(), "530,340");
+    EXPECT_GE(std::count(s.entries.begin(), s.entries.end(), "500,300"), 5) << "one entry per tick";
+}
+
+TEST_F(Recording, PointerLeftOfThePrimaryMonitorGivesNegativeX)
+{
+    StartServer("2048x768x24");
+    // The screen's one output goes to the left monitor; "*" makes the right one primary.
+    Run("xrandr", {"--setmonitor", "left", "1024/270x768/200+0+0", "screen"});
+    Run("xrandr", {"--setmonitor", "*right", "1024/270x768/200+1024+0", "none"});
+    QString monitors = Run("xrandr", {"--listmonitors"});
+    ASSERT_TRUE(monitors.contains("*right")) << monitors.toStdString();
+    StartProgram();
+    EXPECT_EQ(Read().windows.at("Form1").frame.topLeft(), QPoint(1024 + 192, 107)) << "placed on the primary monitor";
+
+    ClickControl("Button1");
+    WaitFor([](const Snapshot& s) { return !s.controls.at("Button1").enabled; }, "recording runs");
+    Xdotool({"mousemove", "100", "300"});
+    Sleep(100);
+    Xdotool({"mousemove", "1024", "0"});
+    Sleep(100);
+    ClickControl("Button2");
+    Snapshot s = WaitFor(Stopped, "Zastav jdění stops the recording");
+    std::vector<std::string> path = Path(s.entries);
+    auto at = std::find(path.begin(), path.end(), "-924,300");
+    ASSERT_NE(at, path.end()) << "a point on the left monitor";
+    EXPECT_EQ(*(at + 1), "0,0") << "the primary monitor's corner";
+}

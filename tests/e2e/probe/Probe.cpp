@@ -1,0 +1,95 @@
+// Loaded into the real program with LD_PRELOAD by the end-to-end tests: writes what a screen
+// reader would see of the program's windows (through Qt's accessibility interfaces) to the file
+// named by MIVORO_PROBE_OUT, whenever it changes. The program itself knows nothing of it.
+#include <QAccessible>
+#include <QApplication>
+#include <QFile>
+#include <QSaveFile>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+QString Flag(bool value)
+{
+    return value ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+QString OneLine(QString text)
+{
+    return text.replace('\n', QStringLiteral("\\n"));
+}
+
+void DescribeControl(QWidget* widget, QStringList& lines)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    if (!accessible)
+        return;
+    QAccessible::State state = accessible->state();
+    lines << QStringLiteral("control %1 role=%2 enabled=%3 checked=%4 focused=%5 x=%6 y=%7 w=%8 h=%9 text=%10")
+                 .arg(widget->objectName())
+                 .arg(int(accessible->role()))
+                 .arg(Flag(!state.disabled), Flag(state.checked), Flag(widget->hasFocus()))
+                 .arg(widget->x())
+                 .arg(widget->y())
+                 .arg(widget->width())
+                 .arg(widget->height())
+                 .arg(OneLine(accessible->text(QAccessible::Name).isEmpty() ? accessible->text(QAccessible::Value)
+                                                                            : accessible->text(QAccessible::Name)));
+    if (accessible->role() == QAccessible::List) {
+        int count = accessible->childCount();
+        lines << QStringLiteral("entries %1 %2").arg(widget->objectName()).arg(count);
+        for (int i = 0; i < count; ++i) {
+            QAccessibleInterface* entry = accessible->child(i);
+            lines << QStringLiteral("entry ") + (entry ? entry->text(QAccessible::Name) : QString());
+        }
+    }
+}
+
+QString Describe()
+{
+    QStringList lines;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName().isEmpty())
+            continue;
+        QRect frame = window->frameGeometry();
+        lines << QStringLiteral("window %1 visible=%2 active=%3 enabled=%4 x=%5 y=%6 w=%7 h=%8 title=%9")
+                     .arg(window->objectName(), Flag(window->isVisible()), Flag(window->isActiveWindow()),
+                          Flag(window->isEnabled()))
+                     .arg(frame.x())
+                     .arg(frame.y())
+                     .arg(window->width())
+                     .arg(window->height())
+                     .arg(window->windowTitle());
+        for (QWidget* child : window->findChildren<QWidget*>()) {
+            if (!child->objectName().isEmpty() && !child->objectName().startsWith(QStringLiteral("qt_")))
+                DescribeControl(child, lines);
+        }
+    }
+    return lines.join('\n') + '\n';
+}
+
+void StartProbe()
+{
+    QString path = qEnvironmentVariable("MIVORO_PROBE_OUT");
+    if (path.isEmpty())
+        return;
+    auto* timer = new QTimer(QCoreApplication::instance());
+    auto* last = new QString;
+    QObject::connect(timer, &QTimer::timeout, [path, last] {
+        QString now = Describe();
+        if (now == *last)
+            return;
+        *last = now;
+        QSaveFile file(path);
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(now.toUtf8());
+            file.commit();
+        }
+    });
+    timer->start(20);
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(StartProbe)
