@@ -54,7 +54,7 @@ TEST_F(Recording, MainWindowOpensAtItsPlaceWithControlsInTheirInitialStates)
         EXPECT_EQ(seen.enabled, control.enabled) << control.name;
         EXPECT_FALSE(seen.checked) << control.name;
     }
-    EXPECT_TRUE(s.controls.at("ListBox1").focused);
+    WaitFor([](const Snapshot& now) { return now.controls.at("ListBox1").focused; }, "the list has the focus", 3000);
     EXPECT_TRUE(s.entries.empty());
 
     // The taskbar shows the application title, not the caption.
