@@ -95,6 +95,10 @@ void Session::StartProgram(const QStringList& extraEnvironment)
 
 void Session::TearDown()
 {
+    if (observer_) {
+        observer_->kill();
+        observer_->waitForFinished(3000);
+    }
     if (program_ && program_->state() != QProcess::NotRunning) {
         program_->terminate();
         if (!program_->waitForFinished(3000))
@@ -105,6 +109,17 @@ void Session::TearDown()
         server_->terminate();
         server_->waitForFinished(3000);
     }
+}
+
+int Session::RunStatus(const QString& program, const QStringList& arguments, int timeoutMs)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display_);
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    process.waitForFinished(timeoutMs);
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
 QString Session::Run(const QString& program, const QStringList& arguments, int timeoutMs)
@@ -123,7 +138,46 @@ QString Session::Run(const QString& program, const QStringList& arguments, int t
 
 void Session::XTestTap(const QString& what, const QString& which)
 {
-    Run(BuildDir() + QStringLiteral("/tests/e2e/xtest-tap"), {what, which});
+    Run(BuildDir() + QStringLiteral("/tests/e2e/xtest-tap"), QStringList{what} + which.split(' '));
+}
+
+void PrintTo(const PointerEvent& event, std::ostream* out)
+{
+    const char* kinds[] = {"move", "press", "release"};
+    *out << kinds[event.kind];
+    if (event.kind != PointerEvent::Move)
+        *out << " " << event.button;
+    *out << " " << event.x << "," << event.y;
+}
+
+void Session::StartObserver()
+{
+    observer_ = std::make_unique<QProcess>();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display_);
+    observer_->setProcessEnvironment(environment);
+    observer_->start(BuildDir() + QStringLiteral("/tests/e2e/pointer-observer"), {});
+    ASSERT_TRUE(observer_->waitForStarted(5000));
+    observed_.clear();
+    while (!observed_.contains("ready\n") && observer_->waitForReadyRead(5000))
+        observed_ += observer_->readAllStandardOutput();
+    ASSERT_TRUE(observed_.contains("ready\n")) << "the observer does not start";
+}
+
+std::vector<PointerEvent> Session::Observed()
+{
+    observer_->waitForReadyRead(50);
+    observed_ += observer_->readAllStandardOutput();
+    std::vector<PointerEvent> events;
+    for (const QByteArray& line : observed_.split('\n')) {
+        QList<QByteArray> words = line.split(' ');
+        if (words.size() == 4 && words[1] == "move")
+            events.push_back({PointerEvent::Move, 0, words[2].toInt(), words[3].toInt(), words[0].toLongLong()});
+        else if (words.size() == 5)
+            events.push_back({words[1] == "press" ? PointerEvent::Press : PointerEvent::Release, words[2].toInt(),
+                              words[3].toInt(), words[4].toInt(), words[0].toLongLong()});
+    }
+    return events;
 }
 
 QPoint Session::ControlCentre(const QString& name)

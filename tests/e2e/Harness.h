@@ -39,6 +39,19 @@ struct Snapshot {
     static Snapshot Parse(const QString& text);
 };
 
+// What the independent observer saw the pointer and buttons do; button 1 left, 3 right.
+struct PointerEvent {
+    enum Kind { Move, Press, Release } kind;
+    int button;
+    int x, y;
+    long long ms = 0;
+    bool operator==(const PointerEvent& other) const
+    {
+        return kind == other.kind && button == other.button && x == other.x && y == other.y;
+    }
+};
+void PrintTo(const PointerEvent& event, std::ostream* out);
+
 class Session : public testing::Test {
 protected:
     void TearDown() override;
@@ -52,11 +65,20 @@ protected:
 
     // Runs a command on the private display; fails the test when it fails.
     QString Run(const QString& program, const QStringList& arguments, int timeoutMs = 10000);
+    // Runs a command on the private display and gives its exit code.
+    int RunStatus(const QString& program, const QStringList& arguments, int timeoutMs = 10000);
     void Xdotool(const QStringList& arguments) { Run(QStringLiteral("xdotool"), arguments); }
     void XTestTap(const QString& what, const QString& which);
     // Moves the pointer to a control's centre and clicks it, as a person would.
     void ClickControl(const QString& name, int button = 1);
     QPoint ControlCentre(const QString& name);
+
+    // Moves there and clicks the left button in one batch: nothing can move the pointer between.
+    void QuickClick(QPoint at) { XTestTap(QStringLiteral("click"), QString::number(at.x()) + ' ' + QString::number(at.y())); }
+
+    // Starts the independent observer of the pointer; Observed() is what it has seen so far.
+    void StartObserver();
+    std::vector<PointerEvent> Observed();
 
     Snapshot Read();
     // Reads until the condition holds; fails the test after timeoutMs.
@@ -69,6 +91,8 @@ private:
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<QProcess> server_;
     std::unique_ptr<QProcess> program_;
+    std::unique_ptr<QProcess> observer_;
+    QByteArray observed_;
     QString display_;
 };
 

@@ -2,6 +2,8 @@
 // request batch, so that both happen between two polls of any program.
 //   xtest-tap button N      press and release pointer button N at once
 //   xtest-tap key NAME      press and release the key with keysym NAME at once
+//   xtest-tap click X Y     move to X, Y and press and release button 1 there, all at once, so
+//                           that nothing moving the pointer meanwhile can come in between
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
@@ -11,8 +13,9 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 3 || (std::strcmp(argv[1], "button") != 0 && std::strcmp(argv[1], "key") != 0)) {
-        std::fprintf(stderr, "usage: xtest-tap button N | key NAME\n");
+    bool click = argc == 4 && std::strcmp(argv[1], "click") == 0;
+    if (!click && (argc != 3 || (std::strcmp(argv[1], "button") != 0 && std::strcmp(argv[1], "key") != 0))) {
+        std::fprintf(stderr, "usage: xtest-tap button N | key NAME | click X Y\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -20,7 +23,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "xtest-tap: cannot open display\n");
         return 1;
     }
-    if (std::strcmp(argv[1], "button") == 0) {
+    if (click) {
+        XTestFakeMotionEvent(display, -1, std::atoi(argv[2]), std::atoi(argv[3]), CurrentTime);
+        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    } else if (std::strcmp(argv[1], "button") == 0) {
         unsigned int button = static_cast<unsigned int>(std::atoi(argv[2]));
         XTestFakeButtonEvent(display, button, True, CurrentTime);
         XTestFakeButtonEvent(display, button, False, CurrentTime);
