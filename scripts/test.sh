@@ -8,3 +8,4 @@ scripts/setup-debian.sh build test
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIVORO_TESTS=ON
 cmake --build build
 ctest --test-dir build --output-on-failure
+scripts/check-portable.sh

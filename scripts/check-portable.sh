@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Checks what the Linux tests do not reach:
+#   1. the Windows backend and every toolkit-free source cross-compile with mingw-w64 (build-win);
+#   2. the entry reader survives a bounded libFuzzer run (build-fuzz), MIVORO_FUZZ_SECONDS long,
+#      60 by default;
+#   3. the .deb that CPack makes (build-pkg) holds the program, its launcher, icons and AppStream
+#      metadata, and these validate.
+# Exits non-zero on the first failure.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+echo "== Windows cross build"
+cmake -S cmake/windows-check -B build-win -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" >/dev/null
+cmake --build build-win -j2
+if command -v wine >/dev/null; then
+  WINEDEBUG=-all wine build-win/windows-check.exe
+fi
+
+echo "== Fuzzing the entry reader"
+CXX=clang++ cmake -S fuzz -B build-fuzz -G Ninja >/dev/null
+cmake --build build-fuzz -j2
+# New inputs go to a scratch folder; fuzz/corpus is only read. Findings land in build-fuzz/.
+mkdir "$scratch/corpus"
+build-fuzz/entry_fuzzer -dict=fuzz/entry.dict -max_total_time="${MIVORO_FUZZ_SECONDS:-60}" \
+  -timeout=10 -print_final_stats=1 -artifact_prefix=build-fuzz/ \
+  "$scratch/corpus" fuzz/corpus 2>"$scratch/fuzz.log" || {
+  tail -n 40 "$scratch/fuzz.log" >&2
+  exit 1
+}
+grep -E '^(Done|stat::(number_of_executed_units|average_exec_per_sec|new_units_added))' "$scratch/fuzz.log"
+
+echo "== Debian package"
+cmake -S . -B build-pkg -G Ninja -DCMAKE_BUILD_TYPE=Release -DMIVORO_TESTS=OFF >/dev/null
+cmake --build build-pkg -j2
+rm -f build-pkg/*.deb
+(cd build-pkg && cpack -G DEB >/dev/null)
+deb=$(ls build-pkg/*.deb)
+ls -l "$deb"
+
+contents=$(dpkg-deb -c "$deb" | awk '{print $NF}')
+expected=(./usr/bin/mivoro-toy
+          ./usr/share/applications/org.example.MivoroToy.desktop
+          ./usr/share/metainfo/org.example.MivoroToy.metainfo.xml)
+for size in 16 32 48 64 128 256; do
+  expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/mivoro-toy.png")
+done
+for path in "${expected[@]}"; do
+  grep -qxF "$path" <<<"$contents" || { echo "missing from $deb: $path" >&2; exit 1; }
+done
+
+dpkg-deb -x "$deb" "$scratch/root"
+for size in 16 32 48 64 128 256; do
+  file "$scratch/root/usr/share/icons/hicolor/${size}x${size}/apps/mivoro-toy.png" | grep -q "PNG image data, $size x $size" ||
+    { echo "the ${size}x${size} icon is not a $size × $size PNG" >&2; exit 1; }
+done
+desktop-file-validate "$scratch/root/usr/share/applications/org.example.MivoroToy.desktop"
+appstreamcli validate --no-net "$scratch/root/usr/share/metainfo/org.example.MivoroToy.metainfo.xml"
+# The metadata, its launcher and its icon, as an installed system sees them together.
+appstreamcli validate-tree --no-net "$scratch/root"
+echo "check-portable: passed"
