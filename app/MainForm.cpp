@@ -1,6 +1,8 @@
 #include "app/MainForm.h"
 
+#include "app/AboutForm.h"
 #include "app/Icon.h"
+#include "app/WindowFont.h"
 #include "vcl/Application.h"
 
 #include <QEvent>
@@ -76,16 +78,6 @@ protected:
 private:
     vcl::TButton& target_;
 };
-
-// The font of the window and every control on it.
-QFont WindowFont()
-{
-    QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                      QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    font.setPixelSize(11);
-    return font;
-}
 
 }  // namespace
 
@@ -177,7 +169,7 @@ void TForm1::Button5Click(TObject*)
 
 void TForm1::BitBtn1Click(TObject*)
 {
-    // The about window arrives with its own change.
+    Form2->ShowModal();
 }
 
 }  // namespace app

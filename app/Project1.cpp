@@ -1,4 +1,6 @@
-// Start-up: connect to the desktop, create the main window, run until it is closed.
+// Start-up: connect to the desktop, create the main and the about window, run until the main
+// window is closed.
+#include "app/AboutForm.h"
 #include "app/Icon.h"
 #include "app/MainForm.h"
 #include "input/PlatformDesktop.h"
@@ -23,6 +25,7 @@ int main(int argc, char** argv)
     vcl::TApplication application(QCoreApplication::applicationFilePath());
     vcl::Application->Initialize();
     vcl::Application->CreateForm(app::Form1);
+    vcl::Application->CreateForm(app::Form2);
     vcl::Application->Run();
     return 0;
 }
