@@ -1,0 +1,169 @@
+// The main window on the real desktop, recording into a list that already holds many entries:
+// prints the interval between recording ticks, what a tick costs, the CPU the process used
+// while recording, and how much resident memory each prefilled entry took.
+//   tick-bench ENTRIES SECONDS
+// Needs an X display (run it under Xvfb); prints "key value" lines for bench/run.sh.
+#include "app/Icon.h"
+#include "app/MainForm.h"
+#include "input/PlatformDesktop.h"
+#include "replay/CursorEntry.h"
+#include "vcl/Application.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double ResidentBytes()
+{
+    long pages = 0;
+    long resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return double(resident) * double(sysconf(_SC_PAGESIZE));
+}
+
+double CpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// CPU time of the calling thread, the one that runs the event loop.
+double ThreadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+double Milliseconds(Clock::duration duration)
+{
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+// The value below which the given share of the samples lies (nearest rank).
+double Percentile(std::vector<double> samples, double share)
+{
+    if (samples.empty())
+        return 0;
+    std::sort(samples.begin(), samples.end());
+    size_t rank = size_t(share * double(samples.size() - 1) + 0.5);
+    return samples[std::min(rank, samples.size() - 1)];
+}
+
+// Runs the event loop for a while, as the program would between two user actions.
+// (A local loop: quitting the application's own would close its windows.)
+void RunEvents(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: tick-bench ENTRIES SECONDS\n");
+        return 2;
+    }
+    const long entries = std::atol(argv[1]);
+    const int seconds = std::atoi(argv[2]);
+
+    std::string error;
+    auto desktop = input::OpenPlatformDesktop(error);
+    if (!desktop) {
+        std::fprintf(stderr, "tick-bench: %s\n", error.c_str());
+        return 1;
+    }
+    input::InstallDesktop(std::move(desktop));
+    QApplication qt(argc, argv);
+    QApplication::setWindowIcon(app::ApplicationIcon());
+    vcl::TApplication application(QCoreApplication::applicationFilePath());
+    application.CreateForm(app::Form1);
+    app::TForm1& form = *app::Form1;
+    vcl::TListBoxItems& items = form.ListBox1->Items();
+
+    // The window shows once first, so that what it takes to show is not counted per entry. The
+    // list is filled while the window is hidden (as fast as the list can take entries, rather
+    // than one a tick) with positions as a recording over a 1024x768 screen writes them.
+    form.Show();
+    RunEvents(500);
+    form.Hide();
+    RunEvents(200);
+    const double residentBefore = ResidentBytes();
+    const auto prefillStart = Clock::now();
+    for (long i = 0; i < entries; ++i)
+        items.Add(replay::FormatPosition(int32_t(i % 1024), int32_t((i / 1024) % 768)));
+    const double prefillSeconds = std::chrono::duration<double>(Clock::now() - prefillStart).count();
+    form.Show();
+    RunEvents(1000);
+    const double residentAfter = ResidentBytes();
+    const auto* model = static_cast<const vcl::TextListModel*>(form.ListBox1->View()->model());
+    const double storeBytes = double(model->Store().BytesUsed());
+
+    std::vector<Clock::time_point> ticks;
+    std::vector<double> costs;
+    std::vector<double> cpuCosts;
+    ticks.reserve(size_t(seconds) * 200 + 16);
+    costs.reserve(ticks.capacity());
+    cpuCosts.reserve(ticks.capacity());
+    auto recorderTick = form.cas->OnTimer;
+    form.cas->OnTimer = [&](vcl::TObject* sender) {
+        const auto start = Clock::now();
+        const double cpuStart = ThreadCpuSeconds();
+        ticks.push_back(start);
+        recorderTick(sender);
+        cpuCosts.push_back((ThreadCpuSeconds() - cpuStart) * 1e6);
+        costs.push_back(Milliseconds(Clock::now() - start));
+    };
+
+    const double cpuBefore = CpuSeconds();
+    const auto recordStart = Clock::now();
+    form.Button1->Click();
+    RunEvents(seconds * 1000);
+    form.Button2->Click();
+    const double wall = std::chrono::duration<double>(Clock::now() - recordStart).count();
+    const double cpu = CpuSeconds() - cpuBefore;
+
+    std::vector<double> intervals;
+    for (size_t i = 1; i < ticks.size(); ++i)
+        intervals.push_back(Milliseconds(ticks[i] - ticks[i - 1]));
+    std::printf("entries %ld\n", entries);
+    std::printf("prefill_seconds %.2f\n", prefillSeconds);
+    std::printf("rss_bytes_per_entry %.1f\n", entries > 0 ? (residentAfter - residentBefore) / double(entries) : 0.0);
+    std::printf("store_bytes_per_entry %.1f\n", entries > 0 ? storeBytes / double(entries) : 0.0);
+    std::printf("ticks %zu\n", ticks.size());
+    std::printf("interval_median_ms %.2f\n", Percentile(intervals, 0.5));
+    std::printf("interval_p99_ms %.2f\n", Percentile(intervals, 0.99));
+    double sum = 0;
+    for (double interval : intervals)
+        sum += interval;
+    std::printf("interval_mean_ms %.3f\n", intervals.empty() ? 0.0 : sum / double(intervals.size()));
+    std::printf("interval_max_ms %.2f\n", intervals.empty() ? 0.0 : *std::max_element(intervals.begin(), intervals.end()));
+    std::printf("tick_cost_median_ms %.3f\n", Percentile(costs, 0.5));
+    std::printf("tick_cost_p99_ms %.3f\n", Percentile(costs, 0.99));
+    std::printf("tick_cpu_median_us %.1f\n", Percentile(cpuCosts, 0.5));
+    std::printf("cpu_percent %.2f\n", 100.0 * cpu / wall);
+    std::printf("cpu_per_tick_us %.1f\n", ticks.empty() ? 0.0 : cpu * 1e6 / double(ticks.size()));
+    std::printf("list_count %d\n", items.Count());
+    std::printf("list_visible %d\n", int(form.ListBox1->View()->isVisible()));
+    return 0;
+}
