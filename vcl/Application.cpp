@@ -1,5 +1,7 @@
 #include "vcl/Application.h"
 
+#include "vcl/TerminationSignals.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -49,6 +51,7 @@ void TApplication::Adopt(std::unique_ptr<TForm> form)
 
 void TApplication::Run()
 {
+    QuitOnTerminationSignals();
     if (TForm* main = MainForm())
         main->Show();
     QApplication::exec();

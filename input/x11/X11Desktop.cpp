@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -58,10 +59,27 @@ private:
 
 X11Desktop* Opened = nullptr;
 
-int LostServer(Display*)
+[[noreturn]] void LostServer()
 {
     std::fprintf(stderr, "mivoro-toy: lost the connection to the X server\n");
+    // Nothing can be shown or cleaned up on a server that is gone; end here, without a core.
     std::_Exit(1);
+}
+
+int OnIOError(Display*)
+{
+    LostServer();
+}
+
+QtMessageHandler QtHandler = nullptr;
+
+// The toolkit notices the loss on its own connection and would say so in words of its own.
+void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.startsWith(QLatin1String("The X11 connection broke")))
+        LostServer();
+    if (QtHandler)
+        QtHandler(type, context, message);
 }
 
 X11Desktop::X11Desktop(Display* display, int xiOpcode, int randrEventBase)
@@ -226,6 +244,10 @@ void WatchConnection()
 {
     if (!Opened)
         return;
+    QtHandler = qInstallMessageHandler(OnQtMessage);
+    // The toolkit installs its own handler for Xlib's fatal errors as it connects; ours goes
+    // back in once it has.
+    QTimer::singleShot(0, [] { XSetIOErrorHandler(OnIOError); });
     auto* notifier = new QSocketNotifier(Opened->Socket(), QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, [] {
         if (Opened)
@@ -281,7 +303,7 @@ std::unique_ptr<Desktop> OpenPlatformDesktop(std::string& error)
         error = "needs the RandR extension of the X server";
         return nullptr;
     }
-    XSetIOErrorHandler(LostServer);
+    XSetIOErrorHandler(OnIOError);
     return std::make_unique<X11Desktop>(display, opcode, randrEventBase);
 }
 
