@@ -196,6 +196,9 @@ int TForm::ShowModal()
     modalResult_ = mrNone;
     QEventLoop loop;
     modalLoop_ = &loop;
+    // Disabled windows still take the activation from a click on them; Qt's modality keeps it
+    // here, and tells the window manager to keep this window above them.
+    window_->setWindowModality(Qt::ApplicationModal);
     Show();
     if (modalResult_ == mrNone)
         loop.exec(QEventLoop::DialogExec);
@@ -205,6 +208,7 @@ int TForm::ShowModal()
         modalResult_ = mrCancel;
 
     Hide();
+    window_->setWindowModality(Qt::NonModal);
     for (const Waiting& other : waiting) {
         if (!other.window)
             continue;

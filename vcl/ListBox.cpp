@@ -368,11 +368,15 @@ QuietScrollBar::Look QuietScrollBar::Current() const
 
 void QuietScrollBar::sliderChange(SliderChange change)
 {
-    Look now = Current();
-    if (change == SliderRangeChange && now == shown_)
+    if (change == SliderRangeChange && isVisible() && Current() == shown_)
         return;
-    shown_ = now;
     QScrollBar::sliderChange(change);
+}
+
+void QuietScrollBar::paintEvent(QPaintEvent* event)
+{
+    shown_ = Current();
+    QScrollBar::paintEvent(event);
 }
 
 TListBox::TListBox(QWidget* parent)

@@ -102,8 +102,10 @@ public:
 
 protected:
     void sliderChange(SliderChange change) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    // What decides how the scroll bar looks, as last painted.
     struct Look {
         QRect handle;
         bool atMinimum = false;

@@ -32,16 +32,21 @@ QString TextAfter(const QString& line, const QString& key)
 Snapshot Snapshot::Parse(const QString& text)
 {
     Snapshot snapshot;
+    QString window;  // the probe lists each window's controls after it
     for (const QString& line : text.split('\n', Qt::SkipEmptyParts)) {
         QString kind = line.section(' ', 0, 0);
         QString name = line.section(' ', 1, 1);
         QRect rect(NumberOf(line, "x"), NumberOf(line, "y"), NumberOf(line, "w"), NumberOf(line, "h"));
         if (kind == "window") {
+            window = name;
             snapshot.windows[name] = {FlagOf(line, "visible"), FlagOf(line, "active"), FlagOf(line, "enabled"), rect,
-                                      TextAfter(line, "title")};
+                                      TextAfter(line, "title"), {}};
         } else if (kind == "control") {
-            snapshot.controls[name] = {FlagOf(line, "enabled"), FlagOf(line, "checked"), FlagOf(line, "focused"), rect,
-                                       TextAfter(line, "text")};
+            Snapshot::Control control{FlagOf(line, "enabled"), FlagOf(line, "checked"), FlagOf(line, "focused"), rect,
+                                      TextAfter(line, "text")};
+            snapshot.windows[window].controls[name] = control;
+            if (window == "Form1")
+                snapshot.controls[name] = control;
         } else if (kind == "entry") {
             snapshot.entries.push_back(line.mid(6).toStdString());
         }
@@ -180,16 +185,16 @@ std::vector<PointerEvent> Session::Observed()
     return events;
 }
 
-QPoint Session::ControlCentre(const QString& name)
+QPoint Session::ControlCentre(const QString& name, const QString& window)
 {
     Snapshot now = Read();
-    const Snapshot::Window& window = now.windows.at(QStringLiteral("Form1"));
-    return window.frame.topLeft() + now.controls.at(name).geometry.center();
+    const Snapshot::Window& shown = now.windows.at(window);
+    return shown.frame.topLeft() + shown.controls.at(name).geometry.center();
 }
 
-void Session::ClickControl(const QString& name, int button)
+void Session::ClickControl(const QString& name, int button, const QString& window)
 {
-    QPoint centre = ControlCentre(name);
+    QPoint centre = ControlCentre(name, window);
     Xdotool({QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y()), QStringLiteral("click"),
              QString::number(button)});
 }

@@ -21,17 +21,19 @@ namespace e2e {
 
 // What the probe last wrote: the program's windows, controls and list entries.
 struct Snapshot {
-    struct Window {
-        bool visible = false, active = false, enabled = false;
-        QRect frame;
-        QString title;
-    };
     struct Control {
         bool enabled = false, checked = false, focused = false;
         QRect geometry;  // in the window's client area
         QString text;
     };
+    struct Window {
+        bool visible = false, active = false, enabled = false;
+        QRect frame;
+        QString title;
+        std::map<QString, Control> controls;
+    };
     std::map<QString, Window> windows;
+    // The main window's controls, which most tests read; every window's are in `windows`.
     std::map<QString, Control> controls;
     std::vector<std::string> entries;
 
@@ -70,8 +72,8 @@ protected:
     void Xdotool(const QStringList& arguments) { Run(QStringLiteral("xdotool"), arguments); }
     void XTestTap(const QString& what, const QString& which);
     // Moves the pointer to a control's centre and clicks it, as a person would.
-    void ClickControl(const QString& name, int button = 1);
-    QPoint ControlCentre(const QString& name);
+    void ClickControl(const QString& name, int button = 1, const QString& window = QStringLiteral("Form1"));
+    QPoint ControlCentre(const QString& name, const QString& window = QStringLiteral("Form1"));
 
     // Moves there and clicks the left button in one batch: nothing can move the pointer between.
     void QuickClick(QPoint at) { XTestTap(QStringLiteral("click"), QString::number(at.x()) + ' ' + QString::number(at.y())); }

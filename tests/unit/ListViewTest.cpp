@@ -1,0 +1,201 @@
+// The list box's view places rows by their number rather than by a layout pass: where rows show,
+// which row a click or a key reaches, how far the list scrolls, what it repaints, and that screen
+// readers still see a list of the entries.
+#include "vcl/ListBox.h"
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+#include <string>
+
+namespace {
+
+class ListView : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        list.Widget()->setGeometry(0, 8, 121, 97);
+        window.resize(200, 120);
+    }
+
+    void Fill(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            list.Items().Add(std::to_string(i) + ",7");
+    }
+    void Show()
+    {
+        window.show();
+        QApplication::processEvents();
+    }
+
+    QListView* View() { return list.View(); }
+    QScrollBar* Scroll() { return View()->verticalScrollBar(); }
+    int RowHeight() { return View()->visualRect(View()->model()->index(0, 0)).height(); }
+    int RowsPerPage() { return View()->viewport()->height() / RowHeight(); }
+    int CurrentRow() { return View()->currentIndex().row(); }
+    QModelIndex Index(int row) { return View()->model()->index(row, 0); }
+
+    void Key(int key)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(View(), &press);
+    }
+    void Click(QPoint at)
+    {
+        QPointF local(at);
+        QPointF global(View()->viewport()->mapToGlobal(at));
+        QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(View()->viewport(), &press);
+        QApplication::sendEvent(View()->viewport(), &release);
+    }
+
+    QWidget window;
+    vcl::TListBox list{&window};
+};
+
+// Counts paints of one widget.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+TEST_F(ListView, PlacesRowsByTheirNumberAtAnyScrollPosition)
+{
+    Fill(100000);
+    Show();
+    const int height = RowHeight();
+    ASSERT_GT(height, 0);
+    EXPECT_EQ(Scroll()->maximum(), 100000 - RowsPerPage()) << "one scroll step a row, the last page ends the list";
+    for (int top : {0, 1, 5000, Scroll()->maximum()}) {
+        Scroll()->setValue(top);
+        for (int row : {top, top + 1, top + RowsPerPage() - 1}) {
+            QRect rect = View()->visualRect(Index(row));
+            EXPECT_EQ(rect.top(), (row - top) * height) << "top " << top << ", row " << row;
+            EXPECT_GE(rect.width(), View()->viewport()->width()) << "rows span the list";
+            EXPECT_EQ(View()->indexAt(rect.center()).row(), row) << "top " << top << ", row " << row;
+        }
+    }
+    Scroll()->setValue(0);
+    EXPECT_FALSE(View()->indexAt({2, -1}).isValid()) << "above the first row is no row";
+    Scroll()->setValue(Scroll()->maximum());
+    const QPoint belowLast(2, View()->visualRect(Index(99999)).bottom() + 1);
+    if (View()->viewport()->rect().contains(belowLast))
+        EXPECT_FALSE(View()->indexAt(belowLast).isValid()) << "below the last row is no row";
+}
+
+TEST_F(ListView, ScrollRangeFollowsAppendsWhetherShownOrNot)
+{
+    Fill(3);
+    Show();
+    EXPECT_EQ(Scroll()->maximum(), 0) << "three rows fit";
+    Fill(RowsPerPage() + 7);
+    EXPECT_EQ(Scroll()->maximum(), 3 + RowsPerPage() + 7 - RowsPerPage());
+    EXPECT_EQ(Scroll()->value(), 0) << "appending does not scroll";
+
+    window.hide();
+    Fill(1000);
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(Scroll()->maximum(), View()->model()->rowCount() - RowsPerPage()) << "rows added while hidden count on showing";
+
+    list.Items().Clear();
+    QApplication::processEvents();
+    EXPECT_EQ(Scroll()->maximum(), 0);
+    EXPECT_FALSE(View()->indexAt({2, 2}).isValid());
+}
+
+TEST_F(ListView, KeysMoveTheCurrentRowAndKeepItInView)
+{
+    Fill(1000);
+    Show();
+    View()->setFocus();
+    View()->setCurrentIndex(Index(0));
+    const int page = RowsPerPage();
+    struct Step {
+        int key;
+        int row;
+    };
+    const Step steps[] = {
+        {Qt::Key_Up, 0},           {Qt::Key_Down, 1},          {Qt::Key_PageDown, 1 + page},
+        {Qt::Key_PageUp, 1},       {Qt::Key_PageUp, 0},        {Qt::Key_End, 999},
+        {Qt::Key_Down, 999},       {Qt::Key_PageDown, 999},    {Qt::Key_Up, 998},
+        {Qt::Key_Home, 0},
+    };
+    for (const Step& step : steps) {
+        Key(step.key);
+        EXPECT_EQ(CurrentRow(), step.row) << "key " << step.key;
+        QRect rect = View()->visualRect(Index(step.row));
+        EXPECT_TRUE(View()->viewport()->rect().contains(rect)) << "row " << step.row << " shows whole";
+    }
+}
+
+TEST_F(ListView, ClickSelectsTheRowUnderThePointer)
+{
+    Fill(500);
+    Show();
+    for (int top : {0, 250}) {
+        Scroll()->setValue(top);
+        for (int shown : {0, 2}) {
+            QRect rect = View()->visualRect(Index(top + shown));
+            Click(rect.center());
+            EXPECT_EQ(CurrentRow(), top + shown);
+            ASSERT_EQ(View()->selectionModel()->selectedRows().size(), 1);
+            EXPECT_EQ(View()->selectionModel()->selectedRows().front().row(), top + shown);
+        }
+    }
+}
+
+TEST_F(ListView, AppendingRepaintsOnlyWhatChangesOnScreen)
+{
+    Fill(100000);
+    Show();
+    PaintCounter rows(View()->viewport());
+    PaintCounter scrollBar(Scroll());
+    list.Items().Add("1,1");
+    QApplication::processEvents();
+    EXPECT_EQ(rows.paints, 0) << "the new row is far below the rows that show";
+    EXPECT_EQ(scrollBar.paints, 0) << "one more row of 100,000 does not move the handle";
+
+    list.Items().Clear();
+    Fill(2);
+    QApplication::processEvents();
+    rows.paints = 0;
+    list.Items().Add("2,2");
+    QApplication::processEvents();
+    EXPECT_EQ(rows.paints, 1) << "the new row shows";
+}
+
+TEST_F(ListView, ScreenReadersSeeAListOfTheEntries)
+{
+    Fill(3);
+    Show();
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(View());
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::List);
+    ASSERT_EQ(accessible->childCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        QAccessibleInterface* entry = accessible->child(i);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->text(QAccessible::Name), QString::number(i) + ",7");
+        EXPECT_EQ(entry->rect(), QRect(View()->viewport()->mapToGlobal(View()->visualRect(Index(i)).topLeft()),
+                                       View()->visualRect(Index(i)).size()));
+    }
+}
+
+}  // namespace
