@@ -67,17 +67,11 @@ QPoint PlaceOnMonitor(const QRect& frame, const QRect& from, const QRect& to)
 
 void FormWindow::closeEvent(QCloseEvent* event)
 {
-    // A window disabled by a modal one does not close; a modal one is hidden by its ShowModal.
-    if (!isEnabled()) {
-        event->ignore();
-        return;
-    }
-    if (form_.Modal()) {
-        event->ignore();
-        form_.SetModalResult(mrCancel);
-        return;
-    }
+    // Closing a modal window ends its ShowModal as cancelled. A window that waits for a modal one
+    // gets no close from the user (Qt's modality refuses it), only when the program quits.
     QWidget::closeEvent(event);
+    if (form_.Modal())
+        form_.SetModalResult(mrCancel);
     if (event->isAccepted() && form_.OnClosed)
         form_.OnClosed();
 }
@@ -196,8 +190,9 @@ int TForm::ShowModal()
     modalResult_ = mrNone;
     QEventLoop loop;
     modalLoop_ = &loop;
-    // Disabled windows still take the activation from a click on them; Qt's modality keeps it
-    // here, and tells the window manager to keep this window above them.
+    // Disabled windows still take the activation from a click on them and their close box still
+    // works; Qt's modality keeps both here, and tells the window manager to keep this window
+    // above them.
     window_->setWindowModality(Qt::ApplicationModal);
     Show();
     if (modalResult_ == mrNone)

@@ -59,8 +59,9 @@ protected:
         return Run("xdotool", {"search", "--onlyvisible", "--name", "^O programu$"}).trimmed().section('\n', 0, 0);
     }
 
-    // The window manager's close box.
-    void CloseBox() { Run(BuildDir() + "/tests/e2e/wm-close", {AboutWindowId()}); }
+    // The window manager's close box of a window.
+    void CloseBox(const QString& id) { Run(BuildDir() + "/tests/e2e/wm-close", {id}); }
+    void CloseBox() { CloseBox(AboutWindowId()); }
 
     // Types keys into the about window and waits until the focus is on `control`: every key
     // before has been handled by then.
@@ -159,8 +160,11 @@ TEST_F(AboutWindow, MainWindowTakesNoClicksWhileItIsOpen)
     Open();
     ClickControl("Button1");    // Jdi
     ClickControl("CheckBox2");  // Pouštět dokola
-    // Handled in order: when Tab has moved the focus, the clicks before it have been handled.
+    CloseBox(Run("xdotool", {"search", "--onlyvisible", "--name", "^Mivoro toy$"}).trimmed().section('\n', 0, 0));
+    // Handled in order: when Tab has moved the focus, the clicks and the close before it have
+    // been handled.
     Snapshot s = TypeThenFocusOn({"Tab"}, "Button1");
+    EXPECT_TRUE(s.windows.at("Form1").visible) << "the main window's close box does nothing";
     EXPECT_FALSE(s.windows.at("Form1").enabled);
     EXPECT_TRUE(s.windows.at("Form2").active) << "a click on the main window leaves the keyboard here";
     EXPECT_TRUE(s.entries.empty());
@@ -197,4 +201,15 @@ TEST_F(AboutWindow, OpensOnTheMainWindowsMonitorAndFollowsIt)
 
     s = Open();
     EXPECT_EQ(s.windows.at("Form2").frame.topLeft(), QPoint(1024 + 100, 50)) << "back on the main window's monitor";
+}
+
+TEST_F(AboutWindow, ProgramStillEndsOnATerminationSignalWhileItIsOpen)
+{
+    StartServer();
+    Start();
+    Open();
+    Program().terminate();
+    ASSERT_TRUE(Program().waitForFinished(10000)) << "the open about window keeps the program from ending";
+    EXPECT_EQ(Program().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(Program().exitCode(), 0);
 }
