@@ -102,6 +102,38 @@ TEST_F(AboutWindow, OpensCentredWithItsTextAndComesBackWhereItWasLeft)
     WaitFor([](const Snapshot& now) { return AboutFocusOn(now, "Button1"); }, "OK, clicked last time, has the focus");
 }
 
+TEST_F(AboutWindow, EachWayOfPressingHelpOpensItAndTheMainWindowGetsItsFocusBack)
+{
+    StartServer();
+    Start();
+    struct Way {
+        const char* name;
+        std::function<void()> press;
+        const char* focusedBefore;
+    };
+    // In this order, each starting where the one before left the focus.
+    const Way ways[] = {
+        {"Alt+H", [this] { Xdotool({"key", "alt+h"}); }, "ListBox1"},
+        {"H on Jdi",
+         [this] {
+             Xdotool({"key", "Tab"});
+             WaitFor([](const Snapshot& s) { return s.controls.at("Button1").focused; }, "Tab moves to Jdi");
+             Xdotool({"key", "h"});
+         },
+         "Button1"},
+        {"a click on Help", [this] { ClickControl("BitBtn1"); }, "BitBtn1"},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        way.press();
+        WaitFor(AboutShown, way.name);
+        CloseBox();
+        const QString focused = way.focusedBefore;
+        WaitFor([&focused](const Snapshot& s) { return AboutHidden(s) && s.windows.at("Form1").active && s.controls.at(focused).focused; },
+                "closed, with the focus back where it was");
+    }
+}
+
 TEST_F(AboutWindow, EscDoesNothingEnterClicksOKOnlyAndTheCloseBoxCloses)
 {
     StartServer();
