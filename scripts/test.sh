@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: unit tests on Qt's offscreen platform,
-# end-to-end tests of the real program on private Xvfb servers.
+# end-to-end tests of the real program on private Xvfb servers (and a soak run of a few minutes),
+# the same suites again under AddressSanitizer and UndefinedBehaviorSanitizer, then the checks
+# of scripts/check-portable.sh (Windows cross build, fuzzing, the .deb).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup-debian.sh build test
@@ -8,4 +10,13 @@ scripts/setup-debian.sh build test
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIVORO_TESTS=ON
 cmake --build build
 ctest --test-dir build --output-on-failure
+
+# Any sanitizer report fails the run. The end-to-end probe is preloaded ahead of the sanitizer
+# runtime, which is harmless here, so the link-order check is off.
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMIVORO_TESTS=ON -DMIVORO_SANITIZE=ON
+cmake --build build-asan
+ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1:abort_on_error=0:halt_on_error=1 \
+LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0 \
+UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  ctest --test-dir build-asan --output-on-failure -E soak
 scripts/check-portable.sh

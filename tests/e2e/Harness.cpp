@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <cstdio>
+
 namespace e2e {
 namespace {
 
@@ -47,6 +49,12 @@ Snapshot Snapshot::Parse(const QString& text)
             snapshot.windows[window].controls[name] = control;
             if (window == "Form1")
                 snapshot.controls[name] = control;
+        } else if (kind == "accessible-entries") {
+            snapshot.accessibleList.count = line.section(' ', 2, 2).toInt();
+            QRegularExpression texts(QStringLiteral(" first=(.*) last=(.*)$"));
+            auto match = texts.match(line);
+            snapshot.accessibleList.first = match.captured(1);
+            snapshot.accessibleList.last = match.captured(2);
         } else if (kind == "entry") {
             snapshot.entries.push_back(line.mid(6).toStdString());
         }
@@ -92,14 +100,30 @@ void Session::StartProgram(const QStringList& extraEnvironment)
         environment.insert(pair.section('=', 0, 0), pair.section('=', 1));
     program_ = std::make_unique<QProcess>();
     program_->setProcessEnvironment(environment);
-    program_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program_->setProcessChannelMode(QProcess::ForwardedOutputChannel);
     program_->start(BuildDir() + QStringLiteral("/mivoro-toy"), {});
     ASSERT_TRUE(program_->waitForStarted(5000));
     WaitFor([](const Snapshot& s) { return s.Has("Form1") && s.windows.at("Form1").visible; }, "the main window shows");
 }
 
+QString Session::ProgramErrors()
+{
+    program_->setReadChannel(QProcess::StandardError);
+    program_->waitForReadyRead(100);
+    programErrors_ += QString::fromLocal8Bit(program_->readAllStandardError());
+    return programErrors_;
+}
+
+void Session::StopServer()
+{
+    server_->terminate();
+    server_->waitForFinished(5000);
+}
+
 void Session::TearDown()
 {
+    if (program_ && HasFailure())
+        std::fprintf(stderr, "program's standard error:\n%s\n", qPrintable(ProgramErrors()));
     if (observer_) {
         observer_->kill();
         observer_->waitForFinished(3000);

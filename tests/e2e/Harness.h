@@ -36,6 +36,11 @@ struct Snapshot {
     // The main window's controls, which most tests read; every window's are in `windows`.
     std::map<QString, Control> controls;
     std::vector<std::string> entries;
+    // What the accessibility interface offers of the list.
+    struct {
+        int count = -1;
+        QString first, last;
+    } accessibleList;
 
     bool Has(const QString& window) const { return windows.count(window) > 0; }
     static Snapshot Parse(const QString& text);
@@ -64,6 +69,10 @@ protected:
     void StartProgram(const QStringList& extraEnvironment = {});
     QString Display() const { return display_; }
     QProcess& Program() { return *program_; }
+    // What the program has written to its standard error so far.
+    QString ProgramErrors();
+    // Ends the X server under the program's feet.
+    void StopServer();
 
     // Runs a command on the private display; fails the test when it fails.
     QString Run(const QString& program, const QStringList& arguments, int timeoutMs = 10000);
@@ -95,6 +104,7 @@ private:
     std::unique_ptr<QProcess> program_;
     std::unique_ptr<QProcess> observer_;
     QByteArray observed_;
+    QString programErrors_;
     QString display_;
 };
 

@@ -121,6 +121,10 @@ TEST_F(Recording, RecordsMovesQuickAndHeldPressesAndStopsOnKFromAnotherWindow)
     // Every tick ends with its position entry.
     EXPECT_EQ(s.entries.back(), "530,340");
     EXPECT_GE(std::count(s.entries.begin(), s.entries.end(), "500,300"), 5) << "one entry per tick";
+    // A screen reader is offered the same entries.
+    EXPECT_EQ(s.accessibleList.count, static_cast<int>(s.entries.size()));
+    EXPECT_EQ(s.accessibleList.first.toStdString(), s.entries.front());
+    EXPECT_EQ(s.accessibleList.last.toStdString(), s.entries.back());
 }
 
 TEST_F(Recording, PointerLeftOfThePrimaryMonitorGivesNegativeX)

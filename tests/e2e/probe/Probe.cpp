@@ -1,6 +1,7 @@
 // Loaded into the real program with LD_PRELOAD by the end-to-end tests: writes what a screen
 // reader would see of the program's windows (through Qt's accessibility interfaces) to the file
 // named by MIVORO_PROBE_OUT, whenever it changes. The program itself knows nothing of it.
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QFile>
@@ -37,12 +38,20 @@ void DescribeControl(QWidget* widget, QStringList& lines)
                  .arg(OneLine(accessible->text(QAccessible::Name).isEmpty() ? accessible->text(QAccessible::Value)
                                                                             : accessible->text(QAccessible::Name)));
     if (accessible->role() == QAccessible::List) {
+        // What a screen reader is offered: how many entries, and the text of the first and the
+        // last; every entry's text is read from the view's model, which leaves the
+        // accessibility cache as a screen reader would find it.
         int count = accessible->childCount();
-        lines << QStringLiteral("entries %1 %2").arg(widget->objectName()).arg(count);
-        for (int i = 0; i < count; ++i) {
-            QAccessibleInterface* entry = accessible->child(i);
-            lines << QStringLiteral("entry ") + (entry ? entry->text(QAccessible::Name) : QString());
-        }
+        QAccessibleInterface* first = count > 0 ? accessible->child(0) : nullptr;
+        QAccessibleInterface* last = count > 0 ? accessible->child(count - 1) : nullptr;
+        lines << QStringLiteral("accessible-entries %1 %2 first=%3 last=%4")
+                     .arg(widget->objectName())
+                     .arg(count)
+                     .arg(first ? first->text(QAccessible::Name) : QString(), last ? last->text(QAccessible::Name) : QString());
+        auto* view = qobject_cast<QAbstractItemView*>(widget);
+        QAbstractItemModel* model = view ? view->model() : nullptr;
+        for (int row = 0; model && row < model->rowCount(); ++row)
+            lines << QStringLiteral("entry ") + model->index(row, 0).data().toString();
     }
 }
 
@@ -87,7 +96,9 @@ void StartProbe()
             file.commit();
         }
     });
-    timer->start(20);
+    bool periodSet = false;
+    int period = qEnvironmentVariableIntValue("MIVORO_PROBE_PERIOD", &periodSet);
+    timer->start(periodSet && period > 0 ? period : 20);
 }
 
 }  // namespace

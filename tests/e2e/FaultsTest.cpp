@@ -1,0 +1,101 @@
+// Faults from outside the program: signals, a vanishing X server, no X server, a Wayland session.
+#include "Harness.h"
+
+#include <QProcessEnvironment>
+
+#include <csignal>
+#include <sys/types.h>
+
+using e2e::Snapshot;
+
+namespace {
+
+struct Ending {
+    const char* name;
+    int signal;
+    bool hiddenLoopingPlayback;
+};
+
+}  // namespace
+
+class Faults : public e2e::Session {};
+
+class EndedBySignal : public e2e::Session, public testing::WithParamInterface<Ending> {};
+
+TEST_P(EndedBySignal, EndsCleanlyWithExitCodeZero)
+{
+    const Ending& row = GetParam();
+    StartServer();
+    StartProgram();
+    if (row.hiddenLoopingPlayback) {
+        ClickControl("Button1");
+        WaitFor([](const Snapshot& s) { return s.entries.size() >= 10; }, "something is recorded");
+        XTestTap("key", "k");
+        WaitFor([](const Snapshot& s) { return s.controls.at("Button3").enabled; }, "the recording stops");
+        QuickClick(ControlCentre("CheckBox1"));
+        QuickClick(ControlCentre("CheckBox2"));
+        WaitFor([](const Snapshot& s) { return s.controls.at("CheckBox1").checked && s.controls.at("CheckBox2").checked; },
+                "both boxes are ticked");
+        QuickClick(ControlCentre("Button3"));
+        WaitFor([](const Snapshot& s) { return !s.windows.at("Form1").visible; }, "the window hides");
+        Sleep(300);
+    }
+    ::kill(static_cast<pid_t>(Program().processId()), row.signal);
+    ASSERT_TRUE(Program().waitForFinished(5000)) << "still running after the signal";
+    EXPECT_EQ(Program().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(Program().exitCode(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal,
+                         testing::Values(Ending{"Term", SIGTERM, false}, Ending{"Int", SIGINT, false},
+                                         Ending{"Hup", SIGHUP, false}, Ending{"TermWhileHiddenAndLooping", SIGTERM, true},
+                                         Ending{"HupWhileHiddenAndLooping", SIGHUP, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Faults, LosingTheXServerEndsWithOneLineAndNonZeroCode)
+{
+    StartServer();
+    StartProgram();
+    ClickControl("Button1");  // recording, so the input connection is busy too
+    WaitFor([](const Snapshot& s) { return s.entries.size() >= 3; }, "recording runs");
+    StopServer();
+    ASSERT_TRUE(Program().waitForFinished(5000));
+    EXPECT_EQ(Program().exitStatus(), QProcess::NormalExit) << "no crash, no core";
+    EXPECT_NE(Program().exitCode(), 0);
+    QString errors = ProgramErrors();
+    EXPECT_EQ(errors.count("mivoro-toy: lost the connection to the X server\n"), 1) << errors.toStdString();
+    EXPECT_FALSE(errors.contains("XIO")) << errors.toStdString();
+    EXPECT_FALSE(errors.contains("connection broke")) << errors.toStdString();
+}
+
+TEST_F(Faults, WithoutAnXDisplayItSaysWhatItNeeds)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"", "mivoro-toy: needs an X11 display, and DISPLAY is not set\n"},
+        {":4095", "mivoro-toy: needs an X11 display, and cannot open :4095\n"},
+    };
+    for (const auto& [display, message] : rows) {
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("LD_PRELOAD");
+        if (*display)
+            environment.insert("DISPLAY", display);
+        else
+            environment.remove("DISPLAY");
+        program.setProcessEnvironment(environment);
+        program.start(BuildDir() + "/mivoro-toy", {});
+        ASSERT_TRUE(program.waitForFinished(10000)) << display;
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << display;
+        EXPECT_EQ(program.exitCode(), 1) << display;
+        EXPECT_EQ(QString::fromLocal8Bit(program.readAllStandardError()), message) << display;
+    }
+}
+
+TEST_F(Faults, UnderWaylandItRunsOnXWaylandAndSaysSoOnce)
+{
+    StartServer();
+    StartProgram({"WAYLAND_DISPLAY=wayland-0", "XDG_SESSION_TYPE=wayland", "QT_QPA_PLATFORM=wayland"});
+    ClickControl("Button1");
+    WaitFor([](const Snapshot& s) { return s.entries.size() >= 3; }, "recording works on X11");
+    EXPECT_EQ(ProgramErrors().count("only X11 windows can be recorded and replayed"), 1) << ProgramErrors().toStdString();
+}

@@ -1,0 +1,82 @@
+// What the program does to the machine, seen by strace over a recording and a playback: it writes
+// no file and opens no socket but the X server's.
+#include "Harness.h"
+
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <csignal>
+
+class Privacy : public e2e::Session {};
+
+TEST_F(Privacy, WritesNoFileAndTalksOnlyToTheXServer)
+{
+    QString strace = QStandardPaths::findExecutable("strace");
+    if (strace.isEmpty())
+        GTEST_SKIP() << "strace is not installed";
+    StartServer();
+    QTemporaryDir session;
+    QString log = session.filePath("strace.log");
+
+    // As on a desktop: a runtime folder of the session's own; no screen reader listening.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DISPLAY", Display());
+    environment.insert("XDG_RUNTIME_DIR", session.path());
+    environment.remove("DBUS_SESSION_BUS_ADDRESS");
+    environment.remove("LD_PRELOAD");
+    environment.remove("QT_QPA_PLATFORM");
+    QProcess traced;
+    traced.setProcessEnvironment(environment);
+    traced.start(strace, {"-f", "-qq", "-o", log, "-e",
+                          "trace=open,openat,creat,truncate,rename,renameat,renameat2,unlink,unlinkat,mkdir,mkdirat,"
+                          "symlink,link,socket,connect,bind",
+                          BuildDir() + "/mivoro-toy"});
+    ASSERT_TRUE(traced.waitForStarted());
+    QString window = Run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "Mivoro toy"}).trimmed();
+    ASSERT_FALSE(window.isEmpty());
+
+    // The main window sits at its designed place: "Jdi" and "Pusť to" are where they were drawn.
+    const QPoint jdi(192 + 128 + 37, 107 + 8 + 12);
+    const QPoint pustTo(192 + 304 + 37, 107 + 8 + 12);
+    Xdotool({"mousemove", QString::number(jdi.x()), QString::number(jdi.y()), "click", "1"});
+    Sleep(100);
+    Xdotool({"mousemove", "600", "500"});
+    XTestTap("button", "3");
+    Xdotool({"type", "hello"});
+    Sleep(100);
+    XTestTap("key", "k");
+    Sleep(100);
+    Xdotool({"mousemove", QString::number(pustTo.x()), QString::number(pustTo.y()), "click", "1"});
+    Sleep(1000);
+    QString pid = Run("xdotool", {"getwindowpid", window.section('\n', 0, 0)}).trimmed();
+    ASSERT_FALSE(pid.isEmpty());
+    ::kill(pid.toInt(), SIGTERM);
+    ASSERT_TRUE(traced.waitForFinished(10000));
+
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList writes;
+    QStringList sockets;
+    bool sawXServer = false;
+    const QRegularExpression writing(R"(\b(open|openat)\(.*(O_WRONLY|O_RDWR|O_CREAT|O_TRUNC))");
+    const QRegularExpression changing(R"(\b(creat|truncate|rename|renameat|renameat2|unlink|unlinkat|mkdir|mkdirat|symlink|link)\()");
+    const QRegularExpression xServer(R"(connect\(.*sun_path=@?"/tmp/\.X11-unix/X\d+")");
+    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n')) {
+        // A call that failed changed nothing (Qt makes sure the runtime folder exists, say).
+        if (line.contains(" = -1 "))
+            continue;
+        if ((writing.match(line).hasMatch() && !line.contains("\"/dev/null\"")) || changing.match(line).hasMatch())
+            writes << line;
+        if (line.contains("socket(") && !line.contains("socket(AF_UNIX"))
+            sockets << line;
+        if (line.contains("connect(") && !xServer.match(line).hasMatch())
+            sockets << line;
+        sawXServer = sawXServer || xServer.match(line).hasMatch();
+    }
+    EXPECT_TRUE(sawXServer) << "the trace holds the program's connection to the X server";
+    EXPECT_TRUE(writes.isEmpty()) << writes.join('\n').toStdString();
+    EXPECT_TRUE(sockets.isEmpty()) << sockets.join('\n').toStdString();
+}
