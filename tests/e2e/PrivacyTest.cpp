@@ -45,7 +45,6 @@ TEST_F(Privacy, WritesNoFileAndTalksOnlyToTheXServer)
     Sleep(100);
     Xdotool({"mousemove", "600", "500"});
     XTestTap("button", "3");
-    Xdotool({"type", "hello"});
     Sleep(100);
     XTestTap("key", "k");
     Sleep(100);
