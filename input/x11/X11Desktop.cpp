@@ -44,6 +44,13 @@ public:
     int Socket() const { return XConnectionNumber(display_); }
 
 private:
+    struct Pointer {
+        bool onScreen = false;
+        int rootX = 0;
+        int rootY = 0;
+        unsigned int buttons = 0;
+    };
+    Pointer QueryPointer();
     void ReadPrimaryOrigin();
     void FindKeyK();
     bool IsDownNow(int virtualKey);
@@ -166,19 +173,24 @@ void X11Desktop::Drain()
     }
 }
 
-bool X11Desktop::CursorPos(POINT& point)
+X11Desktop::Pointer X11Desktop::QueryPointer()
 {
+    Pointer pointer;
     Window rootReturn;
     Window child;
-    int rootX = 0;
-    int rootY = 0;
     int winX = 0;
     int winY = 0;
-    unsigned int mask = 0;
-    bool onScreen = XQueryPointer(display_, root_, &rootReturn, &child, &rootX, &rootY, &winX, &winY, &mask);
+    pointer.onScreen = XQueryPointer(display_, root_, &rootReturn, &child, &pointer.rootX, &pointer.rootY, &winX, &winY,
+                                     &pointer.buttons);
+    return pointer;
+}
+
+bool X11Desktop::CursorPos(POINT& point)
+{
+    Pointer pointer = QueryPointer();
     Drain();
-    point = {rootX - origin_.x, rootY - origin_.y};
-    return onScreen;
+    point = {pointer.rootX - origin_.x, pointer.rootY - origin_.y};
+    return pointer.onScreen;
 }
 
 bool X11Desktop::MoveCursor(int32_t x, int32_t y)
@@ -200,15 +212,7 @@ bool X11Desktop::IsDownNow(int virtualKey)
         }
         return false;
     }
-    Window rootReturn;
-    Window child;
-    int rootX = 0;
-    int rootY = 0;
-    int winX = 0;
-    int winY = 0;
-    unsigned int mask = 0;
-    XQueryPointer(display_, root_, &rootReturn, &child, &rootX, &rootY, &winX, &winY, &mask);
-    return mask & (virtualKey == VK_LBUTTON ? Button1Mask : virtualKey == VK_RBUTTON ? Button3Mask : 0);
+    return QueryPointer().buttons & (virtualKey == VK_LBUTTON ? Button1Mask : virtualKey == VK_RBUTTON ? Button3Mask : 0);
 }
 
 uint16_t X11Desktop::KeyState(int virtualKey)

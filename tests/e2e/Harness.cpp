@@ -140,26 +140,26 @@ void Session::TearDown()
     }
 }
 
-int Session::RunStatus(const QString& program, const QStringList& arguments, int timeoutMs)
+bool Session::RunOnDisplay(QProcess& process, const QString& program, const QStringList& arguments, int timeoutMs)
 {
-    QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), display_);
     process.setProcessEnvironment(environment);
     process.start(program, arguments);
-    process.waitForFinished(timeoutMs);
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return process.waitForFinished(timeoutMs) && process.exitStatus() == QProcess::NormalExit;
+}
+
+int Session::RunStatus(const QString& program, const QStringList& arguments, int timeoutMs)
+{
+    QProcess process;
+    return RunOnDisplay(process, program, arguments, timeoutMs) ? process.exitCode() : -1;
 }
 
 QString Session::Run(const QString& program, const QStringList& arguments, int timeoutMs)
 {
     QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), display_);
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    bool finished = process.waitForFinished(timeoutMs);
-    EXPECT_TRUE(finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
+    bool finished = RunOnDisplay(process, program, arguments, timeoutMs);
+    EXPECT_TRUE(finished && process.exitCode() == 0)
         << program.toStdString() << " " << arguments.join(' ').toStdString() << ": "
         << process.readAllStandardError().toStdString();
     return QString::fromUtf8(process.readAllStandardOutput());

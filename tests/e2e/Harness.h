@@ -99,6 +99,8 @@ protected:
     static QString BuildDir();
 
 private:
+    bool RunOnDisplay(QProcess& process, const QString& program, const QStringList& arguments, int timeoutMs);
+
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<QProcess> server_;
     std::unique_ptr<QProcess> program_;
