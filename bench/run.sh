@@ -4,16 +4,18 @@
 # fixed 30-second windows. Figures are only meaningful on an otherwise idle machine: the load
 # average is printed with them.
 #   bench/run.sh            everything
+#   STEPS="tick pace" ...   only some of: micro tick cpu pace startup
 #   TICK_SECONDS=10 ...     seconds of recording timed per list length (default 10)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-bench
 tick_seconds=${TICK_SECONDS:-10}
+steps=${STEPS:-micro tick cpu pace startup}
 
 "$root/scripts/setup-debian.sh" build test
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIVORO_TESTS=ON -DMIVORO_BENCH=ON >/dev/null
 cmake --build "$build" -j2 --target mivoro-toy micro-bench tick-bench minimal-window startup-time \
-  pointer-observer xtest-tap mivoro_probe >/dev/null
+  pointer-path pointer-observer xtest-tap mivoro_probe >/dev/null
 
 work=$(mktemp -d)
 results=$build/bench-results
@@ -59,12 +61,8 @@ jdi() { click_at 165 20; }          # Button1, "Jdi"
 zastav_jdeni() { click_at 165 52; } # Button2, "Zastav jdění"
 stop_program() { kill "$app"; wait "$app" 2>/dev/null || true; }
 
-echo "Micro-benchmarks (Google Benchmark)..." >&2
-loads+=("$(load)")
-"$build/bench/micro-bench" --benchmark_out="$results/micro.json" --benchmark_out_format=json >"$results/micro.txt" 2>/dev/null
-micro() { awk -v n="$1" '$1 == n { print $2, $3 }' "$results/micro.txt"; }
-
 # Goals 1 and 2: tick period at three lengths of the list, and resident memory per entry.
+tick() {
 for entries in 0 1000000 10000000; do
   echo "Tick period with $entries entries in the list..." >&2
   loads+=("$(load)")
@@ -79,9 +77,11 @@ t=$results/tick-10000000.txt
 row "2. resident memory per entry, 10 M" \
     "$(value rss_bytes_per_entry "$t") B (store reserves $(value store_bytes_per_entry "$t") B; 10 M filled in $(value prefill_seconds "$t") s)" \
     "<= 32 B" "$(holds "$(value rss_bytes_per_entry "$t")" 32)"
+}
 
 # Goal 3: CPU of the real program while recording for 30 s, and while idle for 30 s, with the
 # timer and poll calls it makes while idle counted by strace.
+cpu() {
 echo "CPU of the program, 30 s idle and 30 s recording..." >&2
 start_program "$build/mivoro-toy"
 sleep 2
@@ -106,12 +106,15 @@ idle_cpu=$(awk -v a="$idle_before" -v b="$idle_after" -v hz="$clock_ticks" 'BEGI
 row "3. CPU while recording (30 s, 100 ticks/s)" "$record_cpu % of one core ($((record_after - record_before)) × 1/$clock_ticks s)" "<= 1 %" "$(holds "$record_cpu" 1)"
 row "3. CPU while idle (30 s)" "$idle_cpu % ($((idle_after - idle_before)) × 1/$clock_ticks s); $idle_calls timer/poll calls (strace -f)" "0, no timer" \
     "$(awk -v c="$idle_cpu" -v n="$idle_calls" 'BEGIN { print (c == 0 && n <= 4) ? "yes" : "no" }')"
+}
 
-# Goal 4: record about 1,000 entries while xdotool moves the pointer along a row of 480 distinct
-# positions, one every 20 ms or so, then play them back; the pointer observer times the moves
-# of both. Recording's length: between the moves to the first and the last of those positions
-# that the list holds, as the observer saw xdotool make them; playback's: between the moves to
-# the same two positions made by the player. The list is read through the accessibility probe.
+# Goal 4: record about 1,000 entries while a steady hand (pointer-path, XTest moves) takes the
+# pointer along a row of 480 distinct positions, one every 20 ms, then play them back; the
+# pointer observer times the moves of both. Recording's length: between the moves to the first
+# and the last of those positions that the list holds, as the observer saw the hand make them;
+# playback's: between the moves to the same two positions made by the player. The list is read
+# through the accessibility probe.
+pace() {
 echo "Playback pace..." >&2
 "$build/tests/e2e/pointer-observer" >"$work/observer.txt" &
 pids+=($!)
@@ -119,43 +122,44 @@ for _ in $(seq 50); do grep -q ready "$work/observer.txt" 2>/dev/null && break; 
 start_program env LD_PRELOAD="$build/tests/e2e/libmivoro_probe.so" MIVORO_PROBE_OUT="$work/probe.txt" "$build/mivoro-toy"
 probe_shows() { grep -q -- "$1" "$work/probe.txt" 2>/dev/null; }
 loads+=("$(load)")
-moves=()
-for i in $(seq 0 479); do moves+=(mousemove "$((100 + i))" 600 sleep 0.02); done
 jdi
-xdotool "${moves[@]}"
+"$build/bench/pointer-path" 100 600 480 20
 "$build/tests/e2e/xtest-tap" key k
 for _ in $(seq 100); do probe_shows "control Button3 .* enabled=1" && break; sleep 0.1; done
 sleep 0.5
 xdotool mousemove "$((left + 341))" "$((top + 20))"   # Button3, "Pusť to"
 sleep 0.5
-split=$(wc -l <"$work/observer.txt")
+boundary=$(wc -l <"$work/observer.txt")
 xdotool click 1
 for _ in $(seq 100); do probe_shows "control Button3 .* enabled=0" && break; sleep 0.1; done
 for _ in $(seq 600); do probe_shows "control Button3 .* enabled=1" && break; sleep 0.1; done
 sleep 0.5
 stop_program
-awk -v split="$split" '
+awk -v boundary="$boundary" '
   FNR == NR { if ($1 == "entry") { entries++; if ($2 != last) wanted[++distinct] = $2; last = $2 } next }
   $2 != "move" { next }
   { at = $3 "," $4 }
-  FNR <= split { if (!(at in recorded)) recorded[at] = $1; next }
+  FNR <= boundary { if (!(at in recorded)) recorded[at] = $1; next }
   { seen[++played] = at; if (!(at in replayed)) replayed[at] = $1 }
   END {
     same = 0
     while (same < distinct && same < played && wanted[same + 1] == seen[same + 1]) same++
-    for (i = 1; i <= distinct; i++) if (wanted[i] ~ /,600$/ && wanted[i] in recorded) { if (!first) first = wanted[i]; last = wanted[i] }
+    for (i = 1; i <= distinct; i++) if (wanted[i] ~ /,600$/ && (wanted[i] in recorded)) { if (!first) first = wanted[i]; last = wanted[i] }
     rec = recorded[last] - recorded[first]; play = replayed[last] - replayed[first]
     printf "entries %d\ndistinct %d\nplayed %d\nsame %d\nrecording_ms %d\nplayback_ms %d\nratio %.4f\n",
-      entries, distinct, played, same, rec, play, rec > 0 ? play / rec : 0
+      entries, distinct, played, same, rec, play, (rec > 0 ? play / rec : 0)
   }' "$work/probe.txt" "$work/observer.txt" >"$results/pace.txt"
+cp "$work/observer.txt" "$work/probe.txt" "$results/"
 p=$results/pace.txt
 row "4. playback length / recording length" \
     "$(value ratio "$p") ($(value playback_ms "$p") ms / $(value recording_ms "$p") ms; $(value entries "$p") entries)" "1.00 ± 0.02" \
     "$(awk -v r="$(value ratio "$p")" 'BEGIN { print (r >= 0.98 && r <= 1.02) ? "yes" : "no" }')"
 row "4. positions reproduced, in order" "$(value same "$p") of $(value distinct "$p") (observer saw $(value played "$p") moves)" "all" \
     "$([[ $(value same "$p") == "$(value distinct "$p")" && $(value played "$p") == "$(value distinct "$p")" ]] && echo yes || echo no)"
+}
 
 # Goal 5: exec to the main window mapped, beside a minimal Qt Widgets window built alike.
+startup() {
 echo "Start-up..." >&2
 loads+=("$(load)")
 for _ in $(seq 7); do
@@ -167,13 +171,22 @@ minimal_ms=$(median <"$work/startup-minimal.txt")
 row "5. start-up: exec to window mapped (median of 7)" \
     "$program_ms ms; minimal Qt window $minimal_ms ms; ratio $(awk -v a="$program_ms" -v b="$minimal_ms" 'BEGIN { printf "%.2f", a / b }')" \
     "(figure; floor = minimal window)" "-"
+}
 
 # The pure pieces of a tick, for reference.
+micro() {
+echo "Micro-benchmarks (Google Benchmark)..." >&2
+loads+=("$(load)")
+"$build/bench/micro-bench" --benchmark_out="$results/micro.json" --benchmark_out_format=json >"$results/micro.txt" 2>/dev/null
+figure() { awk -v n="$1" '$1 == n { print $2, $3 }' "$results/micro.txt"; }
 row "micro: list box append, 0 / 1 M / 10 M" \
-    "$(micro BM_ListBoxAdd/0/iterations:10000 | cut -d' ' -f1) / $(micro BM_ListBoxAdd/1000000/iterations:10000 | cut -d' ' -f1) / $(micro BM_ListBoxAdd/10000000/iterations:10000 | cut -d' ' -f1) ns; with its events handled: $(micro BM_ListBoxAddAndUpdate/0/iterations:2000 | cut -d' ' -f1) / $(micro BM_ListBoxAddAndUpdate/1000000/iterations:2000 | cut -d' ' -f1) / $(micro BM_ListBoxAddAndUpdate/10000000/iterations:2000 | cut -d' ' -f1) ns" \
+    "$(figure BM_ListBoxAdd/0/iterations:10000 | cut -d' ' -f1) / $(figure BM_ListBoxAdd/1000000/iterations:10000 | cut -d' ' -f1) / $(figure BM_ListBoxAdd/10000000/iterations:10000 | cut -d' ' -f1) ns; with its events handled: $(figure BM_ListBoxAddAndUpdate/0/iterations:2000 | cut -d' ' -f1) / $(figure BM_ListBoxAddAndUpdate/1000000/iterations:2000 | cut -d' ' -f1) / $(figure BM_ListBoxAddAndUpdate/10000000/iterations:2000 | cut -d' ' -f1) ns" \
     "same at every length" "-"
 row "micro: write / read an entry" \
-    "PositionText $(micro BM_PositionText), EntryCoordinate x+y $(micro BM_EntryCoordinate/position)" "(figure)" "-"
+    "PositionText $(figure BM_PositionText), EntryCoordinate x+y $(figure BM_EntryCoordinate/position)" "(figure)" "-"
+}
+
+for step in $steps; do "$step"; done
 
 {
   echo
