@@ -4,13 +4,13 @@
 # fixed 30-second windows. Figures are only meaningful on an otherwise idle machine: the load
 # average is printed with them.
 #   bench/run.sh            everything
-#   STEPS="tick pace" ...   only some of: micro tick cpu pace startup
+#   STEPS="tick pace" ...   only some of: tick cpu pace startup micro
 #   TICK_SECONDS=10 ...     seconds of recording timed per list length (default 10)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-bench
 tick_seconds=${TICK_SECONDS:-10}
-steps=${STEPS:-micro tick cpu pace startup}
+steps=${STEPS:-tick cpu pace startup micro}
 
 "$root/scripts/setup-debian.sh" build test
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIVORO_TESTS=ON -DMIVORO_BENCH=ON >/dev/null
@@ -63,49 +63,50 @@ stop_program() { kill "$app"; wait "$app" 2>/dev/null || true; }
 
 # Goals 1 and 2: tick period at three lengths of the list, and resident memory per entry.
 tick() {
-for entries in 0 1000000 10000000; do
-  echo "Tick period with $entries entries in the list..." >&2
-  loads+=("$(load)")
-  "$build/bench/tick-bench" "$entries" "$tick_seconds" >"$results/tick-$entries.txt" 2>/dev/null
-  t=$results/tick-$entries.txt
-  row "1. tick interval, list of $(printf "%'d" "$entries")" \
-      "median $(value interval_median_ms "$t") ms, mean $(value interval_mean_ms "$t") ms, p99 $(value interval_p99_ms "$t") ms, max $(value interval_max_ms "$t") ms ($(value ticks "$t") ticks); append+tick $(value tick_cpu_median_us "$t") µs CPU" \
-      "median 10, p99 <= 12 ms" \
-      "$(awk -v m="$(value interval_median_ms "$t")" -v p="$(value interval_p99_ms "$t")" 'BEGIN { print (m >= 9.5 && m <= 10.5 && p <= 12) ? "yes" : "no" }')"
-done
-t=$results/tick-10000000.txt
-row "2. resident memory per entry, 10 M" \
-    "$(value rss_bytes_per_entry "$t") B (store reserves $(value store_bytes_per_entry "$t") B; 10 M filled in $(value prefill_seconds "$t") s)" \
-    "<= 32 B" "$(holds "$(value rss_bytes_per_entry "$t")" 32)"
+  for entries in 0 1000000 10000000; do
+    echo "Tick period with $entries entries in the list..." >&2
+    loads+=("$(load)")
+    "$build/bench/tick-bench" "$entries" "$tick_seconds" >"$results/tick-$entries.txt" 2>/dev/null
+    t=$results/tick-$entries.txt
+    row "1. tick interval, list of $(printf "%'d" "$entries")" \
+        "median $(value interval_median_ms "$t") ms, mean $(value interval_mean_ms "$t") ms, p99 $(value interval_p99_ms "$t") ms, max $(value interval_max_ms "$t") ms ($(value ticks "$t") ticks); CPU a tick: $(value tick_cpu_median_us "$t") µs in the recorder, $(value cpu_per_tick_us "$t") µs in all" \
+        "median 10, p99 <= 12 ms" \
+        "$(awk -v m="$(value interval_median_ms "$t")" -v p="$(value interval_p99_ms "$t")" 'BEGIN { print (m >= 9.5 && m <= 10.5 && p <= 12) ? "yes" : "no" }')"
+  done
+  t=$results/tick-10000000.txt
+  row "2. resident memory per entry, 10 M" \
+      "$(value rss_bytes_per_entry "$t") B (store reserves $(value store_bytes_per_entry "$t") B; 10 M filled in $(value prefill_seconds "$t") s)" \
+      "<= 32 B" "$(holds "$(value rss_bytes_per_entry "$t")" 32)"
 }
 
 # Goal 3: CPU of the real program while recording for 30 s, and while idle for 30 s, with the
 # timer and poll calls it makes while idle counted by strace.
 cpu() {
-echo "CPU of the program, 30 s idle and 30 s recording..." >&2
-start_program "$build/mivoro-toy"
-sleep 2
-loads+=("$(load)")
-idle_before=$(cpu_ticks "$app")
-strace -f -qq -e trace=timerfd_settime,poll,ppoll -p "$app" -o "$work/idle.strace" 2>/dev/null &
-tracer=$!
-pids+=("$tracer")
-sleep 30
-kill -INT "$tracer"; wait "$tracer" 2>/dev/null || true
-idle_after=$(cpu_ticks "$app")
-idle_calls=$(grep -cv -e 'resumed>' -e '+++' -e '---' "$work/idle.strace" || true)
-loads+=("$(load)")
-jdi
-record_before=$(cpu_ticks "$app")
-sleep 30
-zastav_jdeni
-record_after=$(cpu_ticks "$app")
-stop_program
-record_cpu=$(awk -v a="$record_before" -v b="$record_after" -v hz="$clock_ticks" 'BEGIN { printf "%.2f", 100 * (b - a) / hz / 30 }')
-idle_cpu=$(awk -v a="$idle_before" -v b="$idle_after" -v hz="$clock_ticks" 'BEGIN { printf "%.2f", 100 * (b - a) / hz / 30 }')
-row "3. CPU while recording (30 s, 100 ticks/s)" "$record_cpu % of one core ($((record_after - record_before)) × 1/$clock_ticks s)" "<= 1 %" "$(holds "$record_cpu" 1)"
-row "3. CPU while idle (30 s)" "$idle_cpu % ($((idle_after - idle_before)) × 1/$clock_ticks s); $idle_calls timer/poll calls (strace -f)" "0, no timer" \
-    "$(awk -v c="$idle_cpu" -v n="$idle_calls" 'BEGIN { print (c == 0 && n <= 4) ? "yes" : "no" }')"
+  echo "CPU of the program, 30 s idle and 30 s recording..." >&2
+  start_program "$build/mivoro-toy"
+  sleep 2
+  loads+=("$(load)")
+  idle_before=$(cpu_ticks "$app")
+  strace -f -qq -e trace=timerfd_settime,poll,ppoll -p "$app" -o "$work/idle.strace" 2>/dev/null &
+  tracer=$!
+  pids+=("$tracer")
+  sleep 30
+  kill -INT "$tracer"; wait "$tracer" 2>/dev/null || true
+  idle_after=$(cpu_ticks "$app")
+  idle_calls=$(grep -cv -e 'resumed>' -e '+++' -e '---' "$work/idle.strace" || true)
+  cp "$work/idle.strace" "$results/"
+  loads+=("$(load)")
+  jdi
+  record_before=$(cpu_ticks "$app")
+  sleep 30
+  zastav_jdeni
+  record_after=$(cpu_ticks "$app")
+  stop_program
+  record_cpu=$(awk -v a="$record_before" -v b="$record_after" -v hz="$clock_ticks" 'BEGIN { printf "%.2f", 100 * (b - a) / hz / 30 }')
+  idle_cpu=$(awk -v a="$idle_before" -v b="$idle_after" -v hz="$clock_ticks" 'BEGIN { printf "%.2f", 100 * (b - a) / hz / 30 }')
+  row "3. CPU while recording (30 s, 100 ticks/s)" "$record_cpu % of one core ($((record_after - record_before)) × 1/$clock_ticks s)" "<= 1 %" "$(holds "$record_cpu" 1)"
+  row "3. CPU while idle (30 s)" "$idle_cpu % ($((idle_after - idle_before)) × 1/$clock_ticks s); $idle_calls timer/poll calls (strace -f)" "0, no timer" \
+      "$(awk -v c="$idle_cpu" -v n="$idle_calls" 'BEGIN { print (c == 0 && n <= 4) ? "yes" : "no" }')"
 }
 
 # Goal 4: record about 1,000 entries while a steady hand (pointer-path, XTest moves) takes the
@@ -115,75 +116,76 @@ row "3. CPU while idle (30 s)" "$idle_cpu % ($((idle_after - idle_before)) × 1/
 # playback's: between the moves to the same two positions made by the player. The list is read
 # through the accessibility probe.
 pace() {
-echo "Playback pace..." >&2
-"$build/tests/e2e/pointer-observer" >"$work/observer.txt" &
-pids+=($!)
-for _ in $(seq 50); do grep -q ready "$work/observer.txt" 2>/dev/null && break; sleep 0.1; done
-start_program env LD_PRELOAD="$build/tests/e2e/libmivoro_probe.so" MIVORO_PROBE_OUT="$work/probe.txt" "$build/mivoro-toy"
-probe_shows() { grep -q -- "$1" "$work/probe.txt" 2>/dev/null; }
-loads+=("$(load)")
-jdi
-"$build/bench/pointer-path" 100 600 480 20
-"$build/tests/e2e/xtest-tap" key k
-for _ in $(seq 100); do probe_shows "control Button3 .* enabled=1" && break; sleep 0.1; done
-sleep 0.5
-xdotool mousemove "$((left + 341))" "$((top + 20))"   # Button3, "Pusť to"
-sleep 0.5
-boundary=$(wc -l <"$work/observer.txt")
-xdotool click 1
-for _ in $(seq 100); do probe_shows "control Button3 .* enabled=0" && break; sleep 0.1; done
-for _ in $(seq 600); do probe_shows "control Button3 .* enabled=1" && break; sleep 0.1; done
-sleep 0.5
-stop_program
-awk -v boundary="$boundary" '
-  FNR == NR { if ($1 == "entry") { entries++; if ($2 != last) wanted[++distinct] = $2; last = $2 } next }
-  $2 != "move" { next }
-  { at = $3 "," $4 }
-  FNR <= boundary { if (!(at in recorded)) recorded[at] = $1; next }
-  { seen[++played] = at; if (!(at in replayed)) replayed[at] = $1 }
-  END {
-    same = 0
-    while (same < distinct && same < played && wanted[same + 1] == seen[same + 1]) same++
-    for (i = 1; i <= distinct; i++) if (wanted[i] ~ /,600$/ && (wanted[i] in recorded)) { if (!first) first = wanted[i]; last = wanted[i] }
-    rec = recorded[last] - recorded[first]; play = replayed[last] - replayed[first]
-    printf "entries %d\ndistinct %d\nplayed %d\nsame %d\nrecording_ms %d\nplayback_ms %d\nratio %.4f\n",
-      entries, distinct, played, same, rec, play, (rec > 0 ? play / rec : 0)
-  }' "$work/probe.txt" "$work/observer.txt" >"$results/pace.txt"
-cp "$work/observer.txt" "$work/probe.txt" "$results/"
-p=$results/pace.txt
-row "4. playback length / recording length" \
-    "$(value ratio "$p") ($(value playback_ms "$p") ms / $(value recording_ms "$p") ms; $(value entries "$p") entries)" "1.00 ± 0.02" \
-    "$(awk -v r="$(value ratio "$p")" 'BEGIN { print (r >= 0.98 && r <= 1.02) ? "yes" : "no" }')"
-row "4. positions reproduced, in order" "$(value same "$p") of $(value distinct "$p") (observer saw $(value played "$p") moves)" "all" \
-    "$([[ $(value same "$p") == "$(value distinct "$p")" && $(value played "$p") == "$(value distinct "$p")" ]] && echo yes || echo no)"
+  echo "Playback pace..." >&2
+  "$build/tests/e2e/pointer-observer" >"$work/observer.txt" &
+  pids+=($!)
+  for _ in $(seq 50); do grep -q ready "$work/observer.txt" 2>/dev/null && break; sleep 0.1; done
+  start_program env LD_PRELOAD="$build/tests/e2e/libmivoro_probe.so" MIVORO_PROBE_OUT="$work/probe.txt" "$build/mivoro-toy"
+  probe_shows() { grep -q -- "$1" "$work/probe.txt" 2>/dev/null; }
+  loads+=("$(load)")
+  jdi
+  "$build/bench/pointer-path" 100 600 480 20
+  "$build/tests/e2e/xtest-tap" key k
+  for _ in $(seq 100); do probe_shows "control Button3 .* enabled=1" && break; sleep 0.1; done
+  sleep 0.5
+  xdotool mousemove "$((left + 341))" "$((top + 20))"   # Button3, "Pusť to"
+  sleep 0.5
+  boundary=$(wc -l <"$work/observer.txt")
+  xdotool click 1
+  for _ in $(seq 100); do probe_shows "control Button3 .* enabled=0" && break; sleep 0.1; done
+  for _ in $(seq 600); do probe_shows "control Button3 .* enabled=1" && break; sleep 0.1; done
+  sleep 0.5
+  stop_program
+  awk -v boundary="$boundary" '
+    FNR == NR { if ($1 == "entry") { entries++; if ($2 != last) wanted[++distinct] = $2; last = $2 } next }
+    { at = $3 "," $4 }
+    FNR <= boundary { if ($2 == "move" && !(at in recorded)) recorded[at] = $1; next }
+    $2 == "press" { playing = 1 }
+    # (The observer tells a move before the press it saw the pointer moved at: the click itself.)
+    playing && $2 == "move" { seen[++played] = at; if (!(at in replayed)) replayed[at] = $1 }
+    END {
+      same = 0
+      while (same < distinct && same < played && wanted[same + 1] == seen[same + 1]) same++
+      for (i = 1; i <= distinct; i++) if (wanted[i] ~ /,600$/ && (wanted[i] in recorded)) { if (!first) first = wanted[i]; last = wanted[i] }
+      rec = recorded[last] - recorded[first]; play = replayed[last] - replayed[first]
+      printf "entries %d\ndistinct %d\nplayed %d\nsame %d\nrecording_ms %d\nplayback_ms %d\nratio %.4f\n",
+        entries, distinct, played, same, rec, play, (rec > 0 ? play / rec : 0)
+    }' "$work/probe.txt" "$work/observer.txt" >"$results/pace.txt"
+  cp "$work/observer.txt" "$work/probe.txt" "$results/"
+  p=$results/pace.txt
+  row "4. playback length / recording length" \
+      "$(value ratio "$p") ($(value playback_ms "$p") ms / $(value recording_ms "$p") ms; $(value entries "$p") entries)" "1.00 ± 0.02" \
+      "$(awk -v r="$(value ratio "$p")" 'BEGIN { print (r >= 0.98 && r <= 1.02) ? "yes" : "no" }')"
+  row "4. positions reproduced, in order" "$(value same "$p") of $(value distinct "$p") (observer saw $(value played "$p") moves)" "all" \
+      "$([[ $(value same "$p") == "$(value distinct "$p")" && $(value played "$p") == "$(value distinct "$p")" ]] && echo yes || echo no)"
 }
 
 # Goal 5: exec to the main window mapped, beside a minimal Qt Widgets window built alike.
 startup() {
-echo "Start-up..." >&2
-loads+=("$(load)")
-for _ in $(seq 7); do
-  "$build/bench/startup-time" "Mivoro toy" "$build/mivoro-toy" >>"$work/startup-program.txt"
-  "$build/bench/startup-time" "Minimal window" "$build/bench/minimal-window" >>"$work/startup-minimal.txt"
-done
-program_ms=$(median <"$work/startup-program.txt")
-minimal_ms=$(median <"$work/startup-minimal.txt")
-row "5. start-up: exec to window mapped (median of 7)" \
-    "$program_ms ms; minimal Qt window $minimal_ms ms; ratio $(awk -v a="$program_ms" -v b="$minimal_ms" 'BEGIN { printf "%.2f", a / b }')" \
-    "(figure; floor = minimal window)" "-"
+  echo "Start-up..." >&2
+  loads+=("$(load)")
+  for _ in $(seq 7); do
+    "$build/bench/startup-time" "Mivoro toy" "$build/mivoro-toy" >>"$work/startup-program.txt"
+    "$build/bench/startup-time" "Minimal window" "$build/bench/minimal-window" >>"$work/startup-minimal.txt"
+  done
+  program_ms=$(median <"$work/startup-program.txt")
+  minimal_ms=$(median <"$work/startup-minimal.txt")
+  row "5. start-up: exec to window mapped (median of 7)" \
+      "$program_ms ms; minimal Qt window $minimal_ms ms; ratio $(awk -v a="$program_ms" -v b="$minimal_ms" 'BEGIN { printf "%.2f", a / b }')" \
+      "(figure; floor = minimal window)" "-"
 }
 
 # The pure pieces of a tick, for reference.
 micro() {
-echo "Micro-benchmarks (Google Benchmark)..." >&2
-loads+=("$(load)")
-"$build/bench/micro-bench" --benchmark_out="$results/micro.json" --benchmark_out_format=json >"$results/micro.txt" 2>/dev/null
-figure() { awk -v n="$1" '$1 == n { print $2, $3 }' "$results/micro.txt"; }
-row "micro: list box append, 0 / 1 M / 10 M" \
-    "$(figure BM_ListBoxAdd/0/iterations:10000 | cut -d' ' -f1) / $(figure BM_ListBoxAdd/1000000/iterations:10000 | cut -d' ' -f1) / $(figure BM_ListBoxAdd/10000000/iterations:10000 | cut -d' ' -f1) ns; with its events handled: $(figure BM_ListBoxAddAndUpdate/0/iterations:2000 | cut -d' ' -f1) / $(figure BM_ListBoxAddAndUpdate/1000000/iterations:2000 | cut -d' ' -f1) / $(figure BM_ListBoxAddAndUpdate/10000000/iterations:2000 | cut -d' ' -f1) ns" \
-    "same at every length" "-"
-row "micro: write / read an entry" \
-    "PositionText $(figure BM_PositionText), EntryCoordinate x+y $(figure BM_EntryCoordinate/position)" "(figure)" "-"
+  echo "Micro-benchmarks (Google Benchmark)..." >&2
+  loads+=("$(load)")
+  "$build/bench/micro-bench" --benchmark_out="$results/micro.json" --benchmark_out_format=json >"$results/micro.txt" 2>/dev/null
+  figure() { awk -v n="$1" '$1 == n { print $2, $3 }' "$results/micro.txt"; }
+  row "micro: list box append, 0 / 1 M / 10 M" \
+      "$(figure BM_ListBoxAdd/0/iterations:10000 | cut -d' ' -f1) / $(figure BM_ListBoxAdd/1000000/iterations:10000 | cut -d' ' -f1) / $(figure BM_ListBoxAdd/10000000/iterations:10000 | cut -d' ' -f1) ns; with its events handled: $(figure BM_ListBoxAddAndUpdate/0/iterations:2000 | cut -d' ' -f1) / $(figure BM_ListBoxAddAndUpdate/1000000/iterations:2000 | cut -d' ' -f1) / $(figure BM_ListBoxAddAndUpdate/10000000/iterations:2000 | cut -d' ' -f1) ns" \
+      "same at every length" "-"
+  row "micro: write / read an entry" \
+      "PositionText $(figure BM_PositionText), EntryCoordinate x+y $(figure BM_EntryCoordinate/position)" "(figure)" "-"
 }
 
 for step in $steps; do "$step"; done
