@@ -6,6 +6,7 @@
 #include <QHoverEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QStyleOptionSlider>
 
 #include <algorithm>
@@ -233,9 +234,12 @@ void UniformListView::rowsInserted(const QModelIndex& parent, int start, int end
         viewport()->update();
         return;
     }
-    // Only the length changed: the vertical range, and the new rows where they show.
+    // Only the length changed: the vertical range, and the new rows where they show. A scroll bar
+    // that already scrolls stays shown, so the scroll area need not hear of the longer range
+    // (it would handle that in another pass of the event loop, at every tick).
     QScrollBar* vertical = verticalScrollBar();
     const int rows = Rows();
+    QSignalBlocker quiet(vertical->maximum() > 0 ? vertical : nullptr);
     if (verticalScrollMode() == ScrollPerItem)
         vertical->setMaximum(qMax(0, rows - vertical->pageStep()));
     else
