@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Measures the performance goals of the program on a private Xvfb and prints one table: goal,
-# figure, target, whether it holds. Builds in build-bench; takes about five minutes, two of them
-# fixed 30-second windows. Figures are only meaningful on an otherwise idle machine: the load
+# figure, target, whether it holds. Builds in build-bench; takes about seven minutes, one of them
+# two fixed 30-second windows. Figures are only meaningful on an otherwise idle machine: the load
 # average is printed with them.
 #   bench/run.sh            everything
 #   STEPS="tick pace" ...   only some of: tick cpu pace startup micro
@@ -64,16 +64,21 @@ stop_program() { kill "$app"; wait "$app" 2>/dev/null || true; }
 # Goals 1 and 2: tick period at three lengths of the list, and resident memory per entry.
 tick() {
   for entries in 0 1000000 10000000; do
-    echo "Tick period with $entries entries in the list..." >&2
+    echo "Tick period with $entries entries in the list (3 runs)..." >&2
     loads+=("$(load)")
-    "$build/bench/tick-bench" "$entries" "$tick_seconds" >"$results/tick-$entries.txt" 2>/dev/null
-    t=$results/tick-$entries.txt
-    row "1. tick interval, list of $(printf "%'d" "$entries")" \
+    for run in 1 2 3; do
+      "$build/bench/tick-bench" "$entries" "$tick_seconds" >"$results/tick-$entries-$run.txt" 2>/dev/null
+    done
+    # Of three runs, the one with the median 99th percentile: one busy moment of another
+    # program on the machine should not make the figure.
+    t=$(for run in 1 2 3; do echo "$(value interval_p99_ms "$results/tick-$entries-$run.txt") $results/tick-$entries-$run.txt"; done |
+        sort -n | sed -n 2p | cut -d' ' -f2)
+    row "1. tick interval, list of $(printf "%'d" "$entries") (median run of 3)" \
         "median $(value interval_median_ms "$t") ms, mean $(value interval_mean_ms "$t") ms, p99 $(value interval_p99_ms "$t") ms, max $(value interval_max_ms "$t") ms ($(value ticks "$t") ticks); CPU a tick: $(value tick_cpu_median_us "$t") µs in the recorder, $(value cpu_per_tick_us "$t") µs in all" \
         "median 10, p99 <= 12 ms" \
         "$(awk -v m="$(value interval_median_ms "$t")" -v p="$(value interval_p99_ms "$t")" 'BEGIN { print (m >= 9.5 && m <= 10.5 && p <= 12) ? "yes" : "no" }')"
   done
-  t=$results/tick-10000000.txt
+  t=$(ls "$results"/tick-10000000-*.txt | head -1)
   row "2. resident memory per entry, 10 M" \
       "$(value rss_bytes_per_entry "$t") B (store reserves $(value store_bytes_per_entry "$t") B; 10 M filled in $(value prefill_seconds "$t") s)" \
       "<= 32 B" "$(holds "$(value rss_bytes_per_entry "$t")" 32)"
@@ -87,14 +92,18 @@ cpu() {
   sleep 2
   loads+=("$(load)")
   idle_before=$(cpu_ticks "$app")
+  sleep 30
+  idle_after=$(cpu_ticks "$app")
+  # Then what the program asks of the kernel while idle: a poll with a timeout, or a timer set,
+  # would be a timer; a poll that waits without one is not.
   strace -f -qq -e trace=timerfd_settime,poll,ppoll -p "$app" -o "$work/idle.strace" 2>/dev/null &
   tracer=$!
   pids+=("$tracer")
-  sleep 30
+  sleep 10
   kill -INT "$tracer"; wait "$tracer" 2>/dev/null || true
-  idle_after=$(cpu_ticks "$app")
-  idle_calls=$(grep -cv -e 'resumed>' -e '+++' -e '---' "$work/idle.strace" || true)
   cp "$work/idle.strace" "$results/"
+  idle_calls=$(grep -c -e 'poll(' -e 'timerfd_settime(' "$results/idle.strace" || true)
+  idle_timed=$(grep -c -E -e 'timerfd_settime\(' -e 'poll\(.*\], [0-9]+, [0-9]' "$results/idle.strace" || true)
   loads+=("$(load)")
   jdi
   record_before=$(cpu_ticks "$app")
@@ -105,8 +114,9 @@ cpu() {
   record_cpu=$(awk -v a="$record_before" -v b="$record_after" -v hz="$clock_ticks" 'BEGIN { printf "%.2f", 100 * (b - a) / hz / 30 }')
   idle_cpu=$(awk -v a="$idle_before" -v b="$idle_after" -v hz="$clock_ticks" 'BEGIN { printf "%.2f", 100 * (b - a) / hz / 30 }')
   row "3. CPU while recording (30 s, 100 ticks/s)" "$record_cpu % of one core ($((record_after - record_before)) × 1/$clock_ticks s)" "<= 1 %" "$(holds "$record_cpu" 1)"
-  row "3. CPU while idle (30 s)" "$idle_cpu % ($((idle_after - idle_before)) × 1/$clock_ticks s); $idle_calls timer/poll calls (strace -f)" "0, no timer" \
-      "$(awk -v c="$idle_cpu" -v n="$idle_calls" 'BEGIN { print (c == 0 && n <= 4) ? "yes" : "no" }')"
+  row "3. CPU while idle (30 s)" \
+      "$idle_cpu % ($((idle_after - idle_before)) × 1/$clock_ticks s); then in 10 s: $idle_calls poll/timer calls, $idle_timed of them with a timeout or setting a timer (strace -f)" \
+      "0, no timer" "$([[ $idle_after == "$idle_before" && $idle_timed == 0 ]] && echo yes || echo no)"
 }
 
 # Goal 4: record about 1,000 entries while a steady hand (pointer-path, XTest moves) takes the
