@@ -1,7 +1,11 @@
-// The floor for start-up: a Qt Widgets program that shows one empty window and waits, built with
-// the same flags as the program, so that bench/run.sh can tell what start-up costs beyond Qt's own.
+// The floors of bench/run.sh, built with the same flags as the program: a Qt Widgets program that
+// shows one empty window and waits (start-up), and with --tick the same window with a 10 ms
+// precise timer that does nothing (the CPU that ticking alone costs).
 #include <QApplication>
+#include <QTimer>
 #include <QWidget>
+
+#include <cstring>
 
 int main(int argc, char** argv)
 {
@@ -10,5 +14,10 @@ int main(int argc, char** argv)
     window.setWindowTitle(QStringLiteral("Minimal window"));
     window.resize(432, 166);
     window.show();
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&tick, &QTimer::timeout, [] {});
+    if (argc > 1 && std::strcmp(argv[1], "--tick") == 0)
+        tick.start(10);
     return QApplication::exec();
 }

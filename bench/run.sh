@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Measures the performance goals of the program on a private Xvfb and prints one table: goal,
-# figure, target, whether it holds. Builds in build-bench; takes about seven minutes, one of them
-# two fixed 30-second windows. Figures are only meaningful on an otherwise idle machine: the load
+# figure, target, whether it holds. Builds in build-bench; takes about eight minutes (the CPU
+# figures take fixed windows of 30 s). Figures are only meaningful on an otherwise idle machine: the load
 # average is printed with them.
 #   bench/run.sh            everything
 #   STEPS="tick pace" ...   only some of: tick cpu pace startup micro
@@ -89,7 +89,7 @@ tick() {
 cpu() {
   echo "CPU of the program, 30 s idle and 30 s recording..." >&2
   start_program "$build/mivoro-toy"
-  sleep 2
+  sleep 5
   loads+=("$(load)")
   idle_before=$(cpu_ticks "$app")
   sleep 30
@@ -117,6 +117,18 @@ cpu() {
   row "3. CPU while idle (30 s)" \
       "$idle_cpu % ($((idle_after - idle_before)) × 1/$clock_ticks s); then in 10 s: $idle_calls poll/timer calls, $idle_timed of them with a timeout or setting a timer (strace -f)" \
       "0, no timer" "$([[ $idle_after == "$idle_before" && $idle_timed == 0 ]] && echo yes || echo no)"
+
+  # The floor: what waking up 100 times a second costs a Qt program that does nothing else.
+  "$build/bench/minimal-window" --tick &
+  floor=$!
+  pids+=("$floor")
+  sleep 2
+  floor_before=$(cpu_ticks "$floor")
+  sleep 30
+  floor_after=$(cpu_ticks "$floor")
+  kill "$floor"; wait "$floor" 2>/dev/null || true
+  row "3. floor: a Qt window whose 10 ms timer does nothing (30 s)" \
+      "$(awk -v a="$floor_before" -v b="$floor_after" -v hz="$clock_ticks" 'BEGIN { printf "%.2f", 100 * (b - a) / hz / 30 }') % of one core" "(figure)" "-"
 }
 
 # Goal 4: record about 1,000 entries while a steady hand (pointer-path, XTest moves) takes the
