@@ -106,6 +106,11 @@ void Session::StartProgram(const QStringList& extraEnvironment)
     WaitFor([](const Snapshot& s) { return s.Has("Form1") && s.windows.at("Form1").visible; }, "the main window shows");
 }
 
+QString Session::ScratchPath(const QString& name) const
+{
+    return dir_->filePath(name);
+}
+
 QString Session::ProgramErrors()
 {
     program_->setReadChannel(QProcess::StandardError);

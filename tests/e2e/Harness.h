@@ -68,6 +68,8 @@ protected:
     // Starts the program and waits until its main window shows.
     void StartProgram(const QStringList& extraEnvironment = {});
     QString Display() const { return display_; }
+    // A path in the session's own scratch folder.
+    QString ScratchPath(const QString& name) const;
     QProcess& Program() { return *program_; }
     // What the program has written to its standard error so far.
     QString ProgramErrors();

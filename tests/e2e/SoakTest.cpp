@@ -46,7 +46,12 @@ TEST_F(Soak, RecordingAndLoopingPlaybackUnderLoadKeepEveryEntryAndMemoryInBounds
     if (!set || seconds <= 0)
         seconds = 120;
     StartServer();
-    StartProgram({"MIVORO_PROBE_PERIOD=500"});
+    // The probe lists the entries only while this file exists, so that its own work does not
+    // weigh on the program during the run.
+    QFile listEntries(ScratchPath("list-entries"));
+    ASSERT_TRUE(listEntries.open(QIODevice::WriteOnly));
+    listEntries.close();
+    StartProgram({"MIVORO_PROBE_PERIOD=200", "MIVORO_PROBE_ENTRIES_WHILE=" + listEntries.fileName()});
 
     ClickControl("Button1");
     WaitFor([](const Snapshot& s) { return !s.controls.at("Button1").enabled; }, "recording runs");
@@ -59,6 +64,7 @@ TEST_F(Soak, RecordingAndLoopingPlaybackUnderLoadKeepEveryEntryAndMemoryInBounds
                                              "the first recording stops").entries;
     Sleep(600);
     first = Read().entries;
+    listEntries.remove();
 
     QProcess load;
     load.start("sh", {"-c", "while :; do :; done"});
@@ -71,7 +77,7 @@ TEST_F(Soak, RecordingAndLoopingPlaybackUnderLoadKeepEveryEntryAndMemoryInBounds
             "playing and recording");
     Sleep(1000);
     long startKb = ResidentKilobytes(Program().processId());
-    size_t startCount = Read().entries.size();
+    size_t startCount = static_cast<size_t>(Read().accessibleList.count);
 
     long peakKb = startKb;
     for (int elapsed = 0; elapsed < seconds; elapsed += 5) {
@@ -81,7 +87,12 @@ TEST_F(Soak, RecordingAndLoopingPlaybackUnderLoadKeepEveryEntryAndMemoryInBounds
     XTestTap("key", "k");
     WaitFor([](const Snapshot& s) { return !s.controls.at("Button2").enabled; }, "K stops the recording", 5000);
     QuickClick(ControlCentre("Button4"));
-    Snapshot end = WaitFor([](const Snapshot& s) { return !s.controls.at("Button4").enabled; }, "playback stops", 5000);
+    int count = WaitFor([](const Snapshot& s) { return !s.controls.at("Button4").enabled; }, "playback stops", 5000)
+                    .accessibleList.count;
+    ASSERT_TRUE(listEntries.open(QIODevice::WriteOnly));
+    listEntries.close();
+    Snapshot end = WaitFor([count](const Snapshot& s) { return static_cast<int>(s.entries.size()) == count; },
+                           "the probe lists the entries", 10000);
     load.kill();
     load.waitForFinished();
 
@@ -95,7 +106,7 @@ TEST_F(Soak, RecordingAndLoopingPlaybackUnderLoadKeepEveryEntryAndMemoryInBounds
     std::printf("[ figures  ] %d s: %zu entries appended (%.1f a second), resident memory %ld kB -> peak %ld kB (%+.1f bytes an entry)\n",
                 seconds, appended, static_cast<double>(appended) / seconds, startKb, peakKb,
                 appended ? 1024.0 * static_cast<double>(grownKb) / static_cast<double>(appended) : 0.0);
-    // Memory follows the entries: a fixed allowance for the toolkit's caches, and no more than a
-    // few hundred bytes an entry (an entry costs about 20).
-    EXPECT_LE(grownKb, 8 * 1024 + static_cast<long>(appended / 4)) << "memory grows beyond the entries";
+    // Memory follows the entries: an entry costs about 15 bytes; allow the allocator and the
+    // toolkit's caches a fixed 4 MB and 64 bytes an entry.
+    EXPECT_LE(grownKb, 4 * 1024 + static_cast<long>(appended / 16)) << "memory grows beyond the entries";
 }

@@ -21,6 +21,14 @@ QString OneLine(QString text)
     return text.replace('\n', QStringLiteral("\\n"));
 }
 
+// Listing every entry costs time and memory in the program; a long run lists them only while
+// the file named by MIVORO_PROBE_ENTRIES_WHILE exists.
+bool ListEntries()
+{
+    static const QString gate = qEnvironmentVariable("MIVORO_PROBE_ENTRIES_WHILE");
+    return gate.isEmpty() || QFile::exists(gate);
+}
+
 void DescribeControl(QWidget* widget, QStringList& lines)
 {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
@@ -50,7 +58,7 @@ void DescribeControl(QWidget* widget, QStringList& lines)
                      .arg(first ? first->text(QAccessible::Name) : QString(), last ? last->text(QAccessible::Name) : QString());
         auto* view = qobject_cast<QAbstractItemView*>(widget);
         QAbstractItemModel* model = view ? view->model() : nullptr;
-        for (int row = 0; model && row < model->rowCount(); ++row)
+        for (int row = 0; model && ListEntries() && row < model->rowCount(); ++row)
             lines << QStringLiteral("entry ") + model->index(row, 0).data().toString();
     }
 }
