@@ -137,13 +137,16 @@ cpu() {
 # pointer observer times the moves of both. Recording's length: between the moves to the first
 # and the last of those positions that the list holds, as the observer saw the hand make them;
 # playback's: between the moves to the same two positions made by the player. The list is read
-# through the accessibility probe.
+# through the end-to-end tests' probe, once playback is over.
 pace() {
   echo "Playback pace..." >&2
   "$build/tests/e2e/pointer-observer" >"$work/observer.txt" &
   pids+=($!)
   for _ in $(seq 50); do grep -q ready "$work/observer.txt" 2>/dev/null && break; sleep 0.1; done
-  start_program env LD_PRELOAD="$build/tests/e2e/libmivoro_probe.so" MIVORO_PROBE_OUT="$work/probe.txt" "$build/mivoro-toy"
+  # The probe lists the entries only once the gate file exists: listing them at every change
+  # would load the program while it records and plays.
+  start_program env LD_PRELOAD="$build/tests/e2e/libmivoro_probe.so" MIVORO_PROBE_OUT="$work/probe.txt" \
+    MIVORO_PROBE_ENTRIES_WHILE="$work/list-entries" "$build/mivoro-toy"
   probe_shows() { grep -q -- "$1" "$work/probe.txt" 2>/dev/null; }
   loads+=("$(load)")
   jdi
@@ -157,7 +160,12 @@ pace() {
   xdotool click 1
   for _ in $(seq 100); do probe_shows "control Button3 .* enabled=0" && break; sleep 0.1; done
   for _ in $(seq 600); do probe_shows "control Button3 .* enabled=1" && break; sleep 0.1; done
-  sleep 0.5
+  touch "$work/list-entries"
+  for _ in $(seq 100); do
+    listed=$(grep -c '^entry ' "$work/probe.txt" || true)
+    [[ $listed -gt 0 && $listed == "$(awk '$1 == "accessible-entries" { print $3 }' "$work/probe.txt")" ]] && break
+    sleep 0.1
+  done
   stop_program
   awk -v boundary="$boundary" '
     FNR == NR { if ($1 == "entry") { entries++; if ($2 != last) wanted[++distinct] = $2; last = $2 } next }
