@@ -44,8 +44,12 @@ row() { rows+=("$(printf '%s|%s|%s|%s' "$1" "$2" "$3" "$4")"); }
 holds() { awk -v v="$1" -v t="$2" 'BEGIN { print (v <= t) ? "yes" : "no" }'; }
 value() { awk -v k="$1" '$1 == k { print $2 }' "$2"; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-clock_ticks=$(getconf CLK_TCK)
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# CPU time of all threads of a process, in nanoseconds (utime and stime in /proc/PID/stat count
+# in steps of 10 ms, too coarse for an idle program).
+cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ sum += $1 } END { printf "%d", sum }'; }
+# Per cent of one core, and milliseconds, between two readings over a number of seconds.
+share() { awk -v a="$1" -v b="$2" -v s="$3" 'BEGIN { printf "%.2f", 100 * (b - a) / 1e9 / s }'; }
+spent() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", (b - a) / 1e6 }'; }
 
 # The program's main window and the centre of one of its controls, in root coordinates; the
 # controls sit at fixed places in the client area (no window manager: no frame).
@@ -92,9 +96,9 @@ cpu() {
   start_program "$build/mivoro-toy"
   sleep 5
   loads+=("$(load)")
-  idle_before=$(cpu_ticks "$app")
+  idle_before=$(cpu_ns "$app")
   sleep 30
-  idle_after=$(cpu_ticks "$app")
+  idle_after=$(cpu_ns "$app")
   # Then what the program asks of the kernel while idle: a poll with a timeout, or a timer set,
   # would be a timer; a poll that waits without one is not.
   strace -f -qq -e trace=timerfd_settime,poll,ppoll -p "$app" -o "$work/idle.strace" 2>/dev/null &
@@ -107,29 +111,29 @@ cpu() {
   idle_timed=$(grep -c -E -e 'timerfd_settime\(' -e 'poll\(.*\], [0-9]+, [0-9]' "$results/idle.strace" || true)
   loads+=("$(load)")
   jdi
-  record_before=$(cpu_ticks "$app")
+  record_before=$(cpu_ns "$app")
   sleep 30
   zastav_jdeni
-  record_after=$(cpu_ticks "$app")
+  record_after=$(cpu_ns "$app")
   stop_program
-  record_cpu=$(awk -v a="$record_before" -v b="$record_after" -v hz="$clock_ticks" 'BEGIN { printf "%.2f", 100 * (b - a) / hz / 30 }')
-  idle_cpu=$(awk -v a="$idle_before" -v b="$idle_after" -v hz="$clock_ticks" 'BEGIN { printf "%.2f", 100 * (b - a) / hz / 30 }')
-  row "3. CPU while recording (30 s, 100 ticks/s)" "$record_cpu % of one core ($((record_after - record_before)) × 1/$clock_ticks s)" "<= 1 %" "$(holds "$record_cpu" 1)"
+  record_cpu=$(share "$record_before" "$record_after" 30)
+  idle_cpu=$(share "$idle_before" "$idle_after" 30)
+  row "3. CPU while recording (30 s, 100 ticks/s)" "$record_cpu % of one core ($(spent "$record_before" "$record_after") ms)" "<= 1 %" "$(holds "$record_cpu" 1)"
   row "3. CPU while idle (30 s)" \
-      "$idle_cpu % ($((idle_after - idle_before)) × 1/$clock_ticks s); then in 10 s: $idle_calls poll/timer calls, $idle_timed of them with a timeout or setting a timer (strace -f)" \
-      "0, no timer" "$([[ $idle_after == "$idle_before" && $idle_timed == 0 ]] && echo yes || echo no)"
+      "$idle_cpu % ($(spent "$idle_before" "$idle_after") ms); then in 10 s: $idle_calls poll/timer calls, $idle_timed of them with a timeout or setting a timer (strace -f)" \
+      "0, no timer" "$([[ $idle_cpu == 0.00 && $idle_timed == 0 ]] && echo yes || echo no)"
 
   # The floor: what waking up 100 times a second costs a Qt program that does nothing else.
   "$build/bench/minimal-window" --tick &
   floor=$!
   pids+=("$floor")
   sleep 2
-  floor_before=$(cpu_ticks "$floor")
+  floor_before=$(cpu_ns "$floor")
   sleep 30
-  floor_after=$(cpu_ticks "$floor")
+  floor_after=$(cpu_ns "$floor")
   kill "$floor"; wait "$floor" 2>/dev/null || true
   row "3. floor: a Qt window whose 10 ms timer does nothing (30 s)" \
-      "$(awk -v a="$floor_before" -v b="$floor_after" -v hz="$clock_ticks" 'BEGIN { printf "%.2f", 100 * (b - a) / hz / 30 }') % of one core" "(figure)" "-"
+      "$(share "$floor_before" "$floor_after" 30) % of one core ($(spent "$floor_before" "$floor_after") ms)" "(figure)" "-"
 }
 
 # Goal 4: record about 1,000 entries while a steady hand (pointer-path, XTest moves) takes the
