@@ -37,6 +37,22 @@ public:
     virtual void ButtonEvent(uint32_t flags, int32_t dx, int32_t dy, uint32_t data, uintptr_t extraInfo) = 0;
 };
 
+// One handler of the program, as the event loop runs it. All that a handler asks of the desktop
+// is answered from one reading of it, taken at its first question, as user32 answers from the
+// key-state table it keeps; the next handler, and a handler run by a loop nested in this one,
+// read afresh. Outside any handler every question reads afresh.
+class HandlerScope {
+public:
+    HandlerScope();
+    ~HandlerScope();
+    HandlerScope(const HandlerScope&) = delete;
+    HandlerScope& operator=(const HandlerScope&) = delete;
+};
+// Names the stretch of a handler that is running now: 0 outside any handler; otherwise a number
+// that changes whenever a handler starts or ends, so a reading stamped with it is the current
+// handler's own.
+uint64_t HandlerStamp();
+
 // Makes desktop the one the four functions use, and returns the one it replaces.
 std::unique_ptr<Desktop> InstallDesktop(std::unique_ptr<Desktop> desktop);
 

@@ -1,5 +1,6 @@
 #include "vcl/Application.h"
 
+#include "input/Input.h"
 #include "vcl/TerminationSignals.h"
 
 #include <QApplication>
@@ -70,6 +71,7 @@ void TApplication::ShowException(const std::exception& failure)
 
 void RunGuarded(const std::function<void()>& handler)
 {
+    input::HandlerScope scope;
     try {
         handler();
     } catch (const std::exception& failure) {

@@ -4,14 +4,12 @@ namespace input {
 
 void ScriptedDesktop::Press(int virtualKey)
 {
-    Key& key = keys_[virtualKey];
-    key.down = true;
-    key.pressedSince = true;
+    keys_.Press(virtualKey);
 }
 
 void ScriptedDesktop::Release(int virtualKey)
 {
-    keys_[virtualKey].down = false;
+    keys_.Release(virtualKey);
 }
 
 void ScriptedDesktop::Tap(int virtualKey)
@@ -22,14 +20,13 @@ void ScriptedDesktop::Tap(int virtualKey)
 
 bool ScriptedDesktop::IsDown(int virtualKey) const
 {
-    auto found = keys_.find(virtualKey);
-    return found != keys_.end() && found->second.down;
+    return keys_.IsDown(virtualKey);
 }
 
 int ScriptedDesktop::QueryCount(int virtualKey) const
 {
-    auto found = keys_.find(virtualKey);
-    return found == keys_.end() ? 0 : found->second.queries;
+    auto found = queries_.find(virtualKey);
+    return found == queries_.end() ? 0 : found->second;
 }
 
 bool ScriptedDesktop::CursorPos(POINT& point)
@@ -47,11 +44,8 @@ bool ScriptedDesktop::MoveCursor(int32_t x, int32_t y)
 
 uint16_t ScriptedDesktop::KeyState(int virtualKey)
 {
-    Key& key = keys_[virtualKey];
-    ++key.queries;
-    uint16_t state = (key.down ? KEY_DOWN_NOW : 0) | (key.pressedSince ? KEY_PRESSED_SINCE : 0);
-    key.pressedSince = false;
-    return state;
+    ++queries_[virtualKey];
+    return keys_.Query(virtualKey);
 }
 
 void ScriptedDesktop::ButtonEvent(uint32_t flags, int32_t, int32_t, uint32_t, uintptr_t)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "input/Input.h"
+#include "input/KeyStateTable.h"
 
 #include <map>
 #include <vector>
@@ -41,13 +42,9 @@ public:
     void ButtonEvent(uint32_t flags, int32_t dx, int32_t dy, uint32_t data, uintptr_t extraInfo) override;
 
 private:
-    struct Key {
-        bool down = false;
-        bool pressedSince = false;
-        int queries = 0;
-    };
     POINT cursor_;
-    std::map<int, Key> keys_;
+    KeyStateTable keys_;
+    std::map<int, int> queries_;
     std::vector<Event> log_;
 };
 

@@ -1,10 +1,15 @@
 // The desktop of an X11 session. The pointer is read with XQueryPointer and moved, and buttons
-// pressed, through XTest, so that applications see real input. "Pressed since the previous
-// query" comes from XInput2 raw press events, which the server sends to every client that asks,
-// whatever window has the focus and without a grab; so a click or a tap of K that begins and
-// ends between two queries is still seen. Coordinates are translated by the origin of the
-// primary RandR monitor, both ways, and follow monitor changes.
+// pressed, through XTest, so that applications see real input. The key-state table is kept from
+// XInput2 raw events, which the server sends to every client that asks, whatever window has the
+// focus, without a grab of ours and (from XInput 2.1 on) during other programs' grabs; so a
+// click or a tap of K that begins and ends between two queries is still seen. A handler's
+// questions are answered from one reading: one XQueryPointer, whose round trip also brings in
+// every raw event sent before it. Coordinates are translated by the origin of the primary RandR
+// monitor, both ways, and follow monitor changes.
 #include "input/PlatformDesktop.h"
+
+#include "input/KeyStateTable.h"
+#include "input/x11/XInputVersion.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -20,7 +25,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <set>
 
 namespace input {
@@ -31,7 +35,7 @@ constexpr unsigned int RightButton = 3;
 
 class X11Desktop final : public Desktop {
 public:
-    X11Desktop(Display* display, int xiOpcode, int randrEventBase);
+    X11Desktop(Display* display, int xiOpcode, bool rawEventsDuringGrabs, int randrEventBase);
     ~X11Desktop() override;
 
     bool CursorPos(POINT& point) override;
@@ -44,24 +48,30 @@ public:
     int Socket() const { return XConnectionNumber(display_); }
 
 private:
-    struct Pointer {
+    struct Reading {
+        uint64_t stamp = 0;
         bool onScreen = false;
         int rootX = 0;
         int rootY = 0;
-        unsigned int buttons = 0;
     };
-    Pointer QueryPointer();
+    // The current handler's reading; the first question of a handler takes it.
+    const Reading& Read();
     void ReadPrimaryOrigin();
     void FindKeyK();
-    bool IsDownNow(int virtualKey);
+    void RawKey(int keycode, bool press);
+    bool KeymapHasK();
 
     Display* display_;
     Window root_;
     int xiOpcode_;
+    // Without raw events during grabs, a release of K can go unseen: K is then read from the keymap.
+    bool rawEventsDuringGrabs_;
     int randrEventBase_;
     POINT origin_;
     std::set<int> keycodesOfK_;
-    std::map<int, bool> pressedSince_;
+    std::set<int> downKeycodesOfK_;
+    KeyStateTable keys_;
+    Reading reading_;
 };
 
 X11Desktop* Opened = nullptr;
@@ -89,16 +99,18 @@ void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
         QtHandler(type, context, message);
 }
 
-X11Desktop::X11Desktop(Display* display, int xiOpcode, int randrEventBase)
+X11Desktop::X11Desktop(Display* display, int xiOpcode, bool rawEventsDuringGrabs, int randrEventBase)
     : display_(display)
     , root_(DefaultRootWindow(display))
     , xiOpcode_(xiOpcode)
+    , rawEventsDuringGrabs_(rawEventsDuringGrabs)
     , randrEventBase_(randrEventBase)
 {
     unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
     XIEventMask mask{XIAllMasterDevices, sizeof bits, bits};
     XISetMask(bits, XI_RawButtonPress);
     XISetMask(bits, XI_RawKeyPress);
+    XISetMask(bits, XI_RawKeyRelease);
     XISelectEvents(display_, root_, &mask, 1);
     XRRSelectInput(display_, root_, RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
     ReadPrimaryOrigin();
@@ -140,6 +152,24 @@ void X11Desktop::FindKeyK()
         if (lower == XK_k)
             keycodesOfK_.insert(keycode);
     }
+    // A key that is no longer K no longer holds K down.
+    for (auto down = downKeycodesOfK_.begin(); down != downKeycodesOfK_.end();)
+        down = keycodesOfK_.count(*down) ? std::next(down) : downKeycodesOfK_.erase(down);
+    keys_.SetDown(VK_K, !downKeycodesOfK_.empty());
+}
+
+void X11Desktop::RawKey(int keycode, bool press)
+{
+    // Of all keys typed on the desktop only K is kept, and only as down, up or "was pressed".
+    if (!keycodesOfK_.count(keycode))
+        return;
+    if (press) {
+        downKeycodesOfK_.insert(keycode);
+        keys_.Press(VK_K);
+    } else {
+        downKeycodesOfK_.erase(keycode);
+        keys_.SetDown(VK_K, !downKeycodesOfK_.empty());
+    }
 }
 
 void X11Desktop::Drain()
@@ -160,72 +190,74 @@ void X11Desktop::Drain()
         if (event.type != GenericEvent || event.xcookie.extension != xiOpcode_ || !XGetEventData(display_, &event.xcookie))
             continue;
         const auto* raw = static_cast<const XIRawEvent*>(event.xcookie.data);
-        if (event.xcookie.evtype == XI_RawButtonPress) {
+        switch (event.xcookie.evtype) {
+        case XI_RawButtonPress:
             if (raw->detail == static_cast<int>(LeftButton))
-                pressedSince_[VK_LBUTTON] = true;
+                keys_.Press(VK_LBUTTON);
             else if (raw->detail == static_cast<int>(RightButton))
-                pressedSince_[VK_RBUTTON] = true;
-        } else if (event.xcookie.evtype == XI_RawKeyPress && keycodesOfK_.count(raw->detail)) {
-            // Of all keys typed on the desktop only K is kept, and only as "was pressed".
-            pressedSince_[VK_K] = true;
+                keys_.Press(VK_RBUTTON);
+            break;
+        case XI_RawKeyPress: RawKey(raw->detail, true); break;
+        case XI_RawKeyRelease: RawKey(raw->detail, false); break;
+        default: break;
         }
         XFreeEventData(display_, &event.xcookie);
     }
 }
 
-X11Desktop::Pointer X11Desktop::QueryPointer()
+const X11Desktop::Reading& X11Desktop::Read()
 {
-    Pointer pointer;
+    const uint64_t stamp = HandlerStamp();
+    if (stamp != 0 && reading_.stamp == stamp)
+        return reading_;
     Window rootReturn;
     Window child;
     int winX = 0;
     int winY = 0;
-    pointer.onScreen = XQueryPointer(display_, root_, &rootReturn, &child, &pointer.rootX, &pointer.rootY, &winX, &winY,
-                                     &pointer.buttons);
-    return pointer;
+    unsigned int buttons = 0;
+    reading_.onScreen =
+        XQueryPointer(display_, root_, &rootReturn, &child, &reading_.rootX, &reading_.rootY, &winX, &winY, &buttons);
+    reading_.stamp = stamp;
+    // The reply came after every event sent before it: presses first, then the state they left.
+    Drain();
+    keys_.SetDown(VK_LBUTTON, buttons & Button1Mask);
+    keys_.SetDown(VK_RBUTTON, buttons & Button3Mask);
+    if (!rawEventsDuringGrabs_)
+        keys_.SetDown(VK_K, KeymapHasK());
+    return reading_;
+}
+
+bool X11Desktop::KeymapHasK()
+{
+    char keys[32];
+    XQueryKeymap(display_, keys);
+    for (int keycode : keycodesOfK_) {
+        if (keys[keycode / 8] & (1 << (keycode % 8)))
+            return true;
+    }
+    return false;
 }
 
 bool X11Desktop::CursorPos(POINT& point)
 {
-    Pointer pointer = QueryPointer();
-    Drain();
-    point = {pointer.rootX - origin_.x, pointer.rootY - origin_.y};
-    return pointer.onScreen;
+    const Reading& reading = Read();
+    point = {reading.rootX - origin_.x, reading.rootY - origin_.y};
+    return reading.onScreen;
 }
 
 bool X11Desktop::MoveCursor(int32_t x, int32_t y)
 {
-    Drain();
     bool sent = XTestFakeMotionEvent(display_, -1, x + origin_.x, y + origin_.y, CurrentTime);
     XFlush(display_);
     return sent;
-}
-
-bool X11Desktop::IsDownNow(int virtualKey)
-{
-    if (virtualKey == VK_K) {
-        char keys[32];
-        XQueryKeymap(display_, keys);
-        for (int keycode : keycodesOfK_) {
-            if (keys[keycode / 8] & (1 << (keycode % 8)))
-                return true;
-        }
-        return false;
-    }
-    return QueryPointer().buttons & (virtualKey == VK_LBUTTON ? Button1Mask : virtualKey == VK_RBUTTON ? Button3Mask : 0);
 }
 
 uint16_t X11Desktop::KeyState(int virtualKey)
 {
     if (virtualKey != VK_LBUTTON && virtualKey != VK_RBUTTON && virtualKey != VK_K)
         return 0;
-    // The round trip of the state query brings in every press that happened before it.
-    bool down = IsDownNow(virtualKey);
-    Drain();
-    bool& pressed = pressedSince_[virtualKey];
-    uint16_t state = (down ? KEY_DOWN_NOW : 0) | (pressed ? KEY_PRESSED_SINCE : 0);
-    pressed = false;
-    return state;
+    Read();
+    return keys_.Query(virtualKey);
 }
 
 void X11Desktop::ButtonEvent(uint32_t flags, int32_t, int32_t, uint32_t, uintptr_t)
@@ -285,17 +317,23 @@ std::unique_ptr<Desktop> OpenPlatformDesktop(std::string& error)
     int opcode = 0;
     int eventBase = 0;
     int errorBase = 0;
-    int major = 2;
-    int minor = 0;
+    // The server answers with the highest version it has, up to the one announced.
+    int major = AnnouncedXInputMajor;
+    int minor = AnnouncedXInputMinor;
     if (!XQueryExtension(display, "XInputExtension", &opcode, &eventBase, &errorBase) ||
-        XIQueryVersion(display, &major, &minor) != Success) {
+        XIQueryVersion(display, &major, &minor) != Success || major < 2) {
         XCloseDisplay(display);
         error = "needs the XInput 2 extension of the X server";
         return nullptr;
     }
+    const std::string shortfall = XInputShortfall(major, minor);
+    if (!shortfall.empty())
+        std::fprintf(stderr, "mivoro-toy: %s\n", shortfall.c_str());
     int xtestEvent = 0;
     int xtestError = 0;
-    if (!XTestQueryExtension(display, &xtestEvent, &xtestError, &major, &minor)) {
+    int xtestMajor = 0;
+    int xtestMinor = 0;
+    if (!XTestQueryExtension(display, &xtestEvent, &xtestError, &xtestMajor, &xtestMinor)) {
         XCloseDisplay(display);
         error = "needs the XTEST extension of the X server";
         return nullptr;
@@ -308,7 +346,7 @@ std::unique_ptr<Desktop> OpenPlatformDesktop(std::string& error)
         return nullptr;
     }
     XSetIOErrorHandler(OnIOError);
-    return std::make_unique<X11Desktop>(display, opcode, randrEventBase);
+    return std::make_unique<X11Desktop>(display, opcode, RawEventsDuringGrabs(major, minor), randrEventBase);
 }
 
 }  // namespace input
