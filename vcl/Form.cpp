@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -134,10 +135,39 @@ void TForm::Show()
         extent = extent.expandedTo(QSize(aligned ? 0 : control->geometry().right() + 1, control->geometry().bottom() + 1));
     }
     client_->setMinimumSize(extent);
+    TForm* main = Application ? Application->MainForm() : nullptr;
+    const bool owned = main && main != this;
+    if (owned)
+        BecomeDialog();
     PlaceForShowing();
+    if (owned)
+        NameOwner(*main);
     window_->show();
     window_->raise();
     window_->activateWindow();
+}
+
+void TForm::BecomeDialog()
+{
+    // An owned window has no taskbar button of its own, and the window manager keeps it above its
+    // owner. Qt names the owner (WM_TRANSIENT_FOR on X11, the owner window on Windows) only for a
+    // window of the dialog type; these hints keep the system menu and the minimize and maximize
+    // boxes of a main window, where the window manager gives them to a dialog.
+    if (window_->windowType() != Qt::Dialog) {
+        window_->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                                Qt::WindowCloseButtonHint);
+    }
+}
+
+void TForm::NameOwner(TForm& owner)
+{
+    // Without a transient parent, Qt makes a dialog transient for its hidden group leader rather
+    // than for a window of the program. The native window is new after every close from the
+    // window manager, and is made only once the window is placed: a place given before it exists
+    // counts the frame in.
+    window_->winId();
+    owner.Window()->winId();
+    window_->windowHandle()->setTransientParent(owner.Window()->windowHandle());
 }
 
 void TForm::PlaceForShowing()

@@ -76,8 +76,8 @@ public:
     void SetPosition(TPosition position) { position_ = position; }
     void SetAlign(TControl& control, TAlign align);
 
-    // Makes the window visible and raises it to the top. A window other than the main one opens
-    // on the main window's monitor.
+    // Makes the window visible and raises it to the top. A window other than the main one is owned
+    // by the main window and opens on its monitor.
     void Show();
     void Hide();
     bool Visible() const { return window_->isVisible(); }
@@ -95,6 +95,8 @@ public:
     void DoCreate();
 
 private:
+    void BecomeDialog();
+    void NameOwner(TForm& owner);
     void PlaceForShowing();
     void Realign();
 

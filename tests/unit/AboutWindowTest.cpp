@@ -13,6 +13,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 
@@ -344,6 +345,36 @@ TEST_F(AboutWindow, TextFollowsTheWidthWrappingBetweenWordsWhileOKKeepsItsPlace)
         }
         EXPECT_EQ(shownLines == 9, row.everyLineFits) << size << ": " << shownLines << " lines";
     }
+}
+
+TEST_F(AboutWindow, IsOwnedByTheMainWindowAtEveryOpeningWithTheMainWindowsBoxes)
+{
+    // The window manager learns the owner from the native window, which Qt makes anew after a
+    // close from the window manager: the second opening must name it again.
+    struct Seen {
+        QWindow* owner;
+        Qt::WindowType type;
+        Qt::WindowFlags flags;
+    };
+    std::vector<Seen> seen;
+    for (int opening = 0; opening < 2; ++opening) {
+        ShowModalDoing([&] {
+            Settle();
+            QWindow* native = about->Window()->windowHandle();
+            seen.push_back({native ? native->transientParent() : nullptr, about->Window()->windowType(), about->Window()->windowFlags()});
+            about->Window()->close();
+        });
+    }
+    ASSERT_EQ(seen.size(), 2u);
+    for (const Seen& opening : seen) {
+        EXPECT_EQ(opening.owner, form->Window()->windowHandle());
+        EXPECT_EQ(opening.type, Qt::Dialog) << "Qt names the owner of a dialog only";
+        for (Qt::WindowType box : {Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint})
+            EXPECT_TRUE(opening.flags.testFlag(box)) << box;
+    }
+    ASSERT_NE(form->Window()->windowHandle(), nullptr);
+    EXPECT_EQ(form->Window()->windowHandle()->transientParent(), nullptr) << "the main window is nobody's";
+    EXPECT_EQ(form->Window()->windowType(), Qt::Window);
 }
 
 TEST_F(AboutWindow, OpensInTheMiddleOfTheScreenThenWhereItWasLeft)
