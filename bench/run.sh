@@ -1,18 +1,47 @@
 #!/usr/bin/env bash
 # Measures the performance goals of the program on a private Xvfb and prints one table: goal,
-# figure, target, whether it holds. Builds in build-bench; takes about eight minutes (the CPU
-# figures take fixed windows of 30 s). Figures are only meaningful on an otherwise idle machine: the load
-# average is printed with them.
+# figure, target, whether it holds. Builds in build-bench; takes about ten minutes. Figures are
+# only meaningful on an otherwise idle machine: the load average is printed with them.
 #   bench/run.sh            everything
-#   STEPS="tick pace" ...   only some of: tick cpu pace startup micro
+#   STEPS="tick pace" ...   only some of: tick cpu idle pace startup micro
 #   TICK_SECONDS=10 ...     seconds of recording timed per list length (default 10)
+#   CPU_ROUNDS=3 ...        rounds of the CPU comparison (default 3, at least 2)
+#   PATH_POSITIONS=1000 ... positions of the pointer path the CPU comparison drives, one every
+#                           10 ms (default 1000)
+#   PLAY_SECONDS=10 ...     seconds of playback timed in each round (default 10)
+#   IDLE_SECONDS=30 ...     seconds of doing nothing timed (default 30)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-bench
 tick_seconds=${TICK_SECONDS:-10}
-steps=${STEPS:-tick cpu pace startup micro}
+rounds=${CPU_ROUNDS:-3}
+path_positions=${PATH_POSITIONS:-1000}
+play_seconds=${PLAY_SECONDS:-10}
+idle_seconds=${IDLE_SECONDS:-30}
+steps=${STEPS:-tick cpu idle pace startup micro}
+for step in $steps; do
+  [[ " tick cpu idle pace startup micro " == *" $step "* ]] || { echo "bench/run.sh: no step $step" >&2; exit 2; }
+done
+[[ $rounds -ge 2 ]] || { echo "bench/run.sh: CPU_ROUNDS must be 2 or more" >&2; exit 2; }
 
-"$root/scripts/setup-debian.sh" build test
+"$root/scripts/setup-debian.sh" build test bench
+need() {
+  for tool; do
+    command -v "$tool" >/dev/null || { echo "bench/run.sh: $tool is missing (scripts/setup-debian.sh bench installs it)" >&2; exit 1; }
+  done
+}
+need Xvfb xdotool strace
+if [[ " $steps " == *" cpu "* ]]; then
+  need cnee dbus-run-session gdbus
+  # The accessibility bus's launcher sits outside PATH, where at-spi2-core puts it.
+  for spi_launcher in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher; do
+    [[ -x $spi_launcher ]] && break
+  done
+  [[ -x $spi_launcher ]] || { echo "bench/run.sh: at-spi-bus-launcher is missing (at-spi2-core)" >&2; exit 1; }
+  /usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null ||
+    { echo "bench/run.sh: Python's AT-SPI bindings are missing (python3-gi, gir1.2-atspi-2.0)" >&2; exit 1; }
+fi
+
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIVORO_TESTS=ON -DMIVORO_BENCH=ON >/dev/null
 cmake --build "$build" -j2 --target mivoro-toy micro-bench tick-bench minimal-window startup-time \
   pointer-path pointer-observer xtest-tap mivoro_probe >/dev/null
@@ -20,7 +49,19 @@ cmake --build "$build" -j2 --target mivoro-toy micro-bench tick-bench minimal-wi
 work=$(mktemp -d)
 results=$build/bench-results
 mkdir -p "$results"
+# The processes this script started and has not ended yet, in the order it started them.
 pids=()
+forget() {
+  local keep=() p
+  for p in "${pids[@]}"; do [[ $p == "$1" ]] || keep+=("$p"); done
+  pids=("${keep[@]}")
+}
+# Ends one of them (and waits for it, when it is this shell's child).
+end() {
+  kill "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+  forget "$1"
+}
 cleanup() {
   # Last started first: the X server goes after its clients.
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
@@ -33,8 +74,11 @@ trap cleanup EXIT
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
 pids+=($!)
 for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-export DISPLAY=:$(head -1 "$work/display")
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+[[ -s $work/display ]] || { echo "bench/run.sh: Xvfb did not start" >&2; exit 1; }
+display=$(head -1 "$work/display")
+export DISPLAY=:$display
+# No session bus and no accessibility unless a measurement brings its own.
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS QT_LINUX_ACCESSIBILITY_ALWAYS_ON QT_ACCESSIBILITY
 export QT_LOGGING_RULES="*.debug=false" XDG_RUNTIME_DIR=$work
 
 load() { cut -d' ' -f1 /proc/loadavg; }
@@ -44,27 +88,254 @@ row() { rows+=("$(printf '%s|%s|%s|%s' "$1" "$2" "$3" "$4")"); }
 holds() { awk -v v="$1" -v t="$2" 'BEGIN { print (v <= t) ? "yes" : "no" }'; }
 value() { awk -v k="$1" '$1 == k { print $2 }' "$2"; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-# CPU time of all threads of a process, in nanoseconds (utime and stime in /proc/PID/stat count
-# in steps of 10 ms, too coarse for an idle program).
-cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ sum += $1 } END { printf "%d", sum }'; }
+# CPU time of all threads of some processes, in nanoseconds (utime and stime in /proc/PID/stat
+# count in steps of 10 ms, too coarse for an idle program).
+cpu_ns() {
+  local pid
+  for pid; do cat /proc/"$pid"/task/*/schedstat 2>/dev/null || true; done | awk '{ sum += $1 } END { printf "%d", sum }'
+}
+now_ns() { date +%s%N; }
 # Per cent of one core, and milliseconds, between two readings over a number of seconds.
 share() { awk -v a="$1" -v b="$2" -v s="$3" 'BEGIN { printf "%.2f", 100 * (b - a) / 1e9 / s }'; }
 spent() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", (b - a) / 1e6 }'; }
+# Milliseconds of CPU per second of wall time (10 ms/s is 1 % of one core), from nanoseconds.
+per_second() { awk -v c="$1" -v w="$2" 'BEGIN { printf "%.2f\n", c / 1e6 / (w / 1e9) }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0) ? a / b : 0 }'; }
+# The descendants of a process (for the processes of a D-Bus session).
+descendants() {
+  local child
+  for child in $(ps -o pid= --ppid "$1"); do echo "$child"; descendants "$child"; done
+}
 
+# A window's top-left corner in root coordinates (no window manager: no frame); waits at most
+# 20 s for it to show.
+find_window() {
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -1) ||
+    { echo "bench/run.sh: no window named $1 showed" >&2; exit 1; }
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  left=$X top=$Y
+}
 # The program's main window and the centre of one of its controls, in root coordinates; the
-# controls sit at fixed places in the client area (no window manager: no frame).
+# controls sit at fixed places in the client area (app/MainForm.cpp).
 start_program() {
   "$@" &
   app=$!
   pids+=("$app")
-  window=$(xdotool search --sync --onlyvisible --name '^Mivoro toy$' | head -1)
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  left=$X top=$Y
+  find_window '^Mivoro toy$'
 }
 click_at() { xdotool mousemove "$((left + $1))" "$((top + $2))" click 1; }
 jdi() { click_at 165 20; }          # Button1, "Jdi"
-zastav_jdeni() { click_at 165 52; } # Button2, "Zastav jdění"
-stop_program() { kill "$app"; wait "$app" 2>/dev/null || true; }
+pust_to() { click_at 341 20; }      # Button3, "Pusť to"
+dokola() { click_at 144 152; }      # CheckBox2, "Pouštět dokola": its box
+# Recording started from the keyboard, so that no click of the pointer is part of what is
+# measured or recorded: the window takes the focus, which is on the list, and Tab brings it to
+# Jdi, which the space bar presses.
+jdi_from_keyboard() {
+  xdotool windowfocus --sync "$window"
+  "$build/tests/e2e/xtest-tap" key Tab
+  "$build/tests/e2e/xtest-tap" key space
+}
+stop_program() { end "$app"; }
+# Waits at most 10 s for a process to end by itself, then ends it.
+await_end() {
+  for _ in $(seq 100); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+  end "$1"
+}
+
+# The scripted input of the CPU comparison: a steady hand (pointer-path, XTest moves from one
+# process) takes the pointer along a row, one pixel every 10 ms, from path_x, path_y.
+path_x=12 path_y=600
+path_end=$((path_x + path_positions - 1)),$path_y
+# Milliseconds of CPU per second that the given processes spend while the path runs.
+cpu_during_path() {
+  local before after start finish
+  before=$(cpu_ns "$@") start=$(now_ns)
+  "$build/bench/pointer-path" "$path_x" "$path_y" "$path_positions" 10
+  finish=$(now_ns) after=$(cpu_ns "$@")
+  per_second $((after - before)) $((finish - start))
+}
+# ... and while they are left alone for a number of seconds.
+cpu_during_sleep() {
+  local before after start finish pid=$1 seconds=$2
+  before=$(cpu_ns "$pid") start=$(now_ns)
+  sleep "$seconds"
+  finish=$(now_ns) after=$(cpu_ns "$pid")
+  per_second $((after - before)) $((finish - start))
+}
+settle() { xdotool mousemove "$path_x" "$path_y"; sleep 1; }
+
+# One round of the CPU comparison: each subject in turn, under the same path.
+cpu_floor_round() {
+  "$build/bench/minimal-window" --tick &
+  local floor=$!
+  pids+=("$floor")
+  find_window '^Minimal window$'
+  settle
+  cpu_during_path "$floor" >>"$work/cpu-floor.txt"
+  end "$floor"
+}
+cpu_cnee_round() {
+  # The whole screen's pointer motion and buttons, to a file, until it is ended.
+  cnee --record --mouse --events-to-record -1 --data-to-record -1 --seconds-to-record -1 \
+    --out-file "$work/cnee.xns" --err-file "$work/cnee.log" 2>>"$work/cnee.log" &
+  local cnee=$!
+  pids+=("$cnee")
+  settle
+  kill -0 "$cnee" 2>/dev/null || { echo "bench/run.sh: cnee did not start:" >&2; cat "$work/cnee.log" >&2; exit 1; }
+  cpu_during_path "$cnee" >>"$work/cpu-cnee.txt"
+  sleep 0.5
+  end "$cnee"
+  # What it recorded: lines of numbers whose second field is the event type, MotionNotify 6.
+  awk -F, '$1 ~ /^[0-9]+$/ && $2 == 6 { n++ } END { print n + 0 }' "$work/cnee.xns" >>"$work/cnee-moves.txt"
+}
+# The program records the path, then plays the recording back in a loop, without other input.
+cpu_program_round() {
+  start_program "$build/mivoro-toy"
+  settle
+  jdi_from_keyboard
+  sleep 0.2
+  cpu_during_path "$app" >>"$work/cpu-program.txt"
+  "$build/tests/e2e/xtest-tap" key k
+  sleep 0.5
+  dokola
+  pust_to
+  sleep 1
+  cpu_during_sleep "$app" "$play_seconds" >>"$work/cpu-playback.txt"
+  # The player was at work: the pointer is on the recorded row, and moves along it.
+  local at again
+  at=$(xdotool getmouselocation | cut -d' ' -f1-2)
+  sleep 0.1
+  again=$(xdotool getmouselocation | cut -d' ' -f1-2)
+  [[ $at == *" y:$path_y" && $at != "$again" ]] && echo yes >>"$work/playback-seen.txt" || echo no >>"$work/playback-seen.txt"
+  stop_program
+}
+# The same recording with a screen reader's bus present: a D-Bus session whose accessibility
+# bus (at-spi-bus-launcher, with a screen reader announced) the program joins, as Qt does when a
+# screen reader runs. Afterwards the list is read through that bus.
+cpu_accessible_round() {
+  rm -f "$work/bus" "$work/a11y.pid"
+  # shellcheck disable=SC2016
+  dbus-run-session -- bash -c '
+    "$1" --launch-immediately --a11y=1 --screen-reader=1 &
+    gdbus wait --session --timeout 10 org.a11y.Bus || exit 1
+    echo "$DBUS_SESSION_BUS_ADDRESS" >"$2"
+    echo $$ >"$3"
+    exec env QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$4"' bus "$spi_launcher" "$work/bus" "$work/a11y.pid" "$build/mivoro-toy" \
+    >>"$work/a11y.log" 2>&1 &
+  local session=$!
+  pids+=("$session")
+  find_window '^Mivoro toy$'
+  app=$(cat "$work/a11y.pid")
+  pids+=("$app")
+  # The bus's own processes: the session's and the accessibility bus's daemons, the launcher, and
+  # the registry (which the accessibility bus starts, as a child of no one here).
+  local address bus registry before bus_before start finish after bus_after
+  address=$(cat "$work/bus")
+  bus=$(descendants "$session" | grep -v -x "$app" | tr '\n' ' ')
+  registry=$(DBUS_SESSION_BUS_ADDRESS=$address gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
+               --method org.a11y.Bus.GetAddress | sed -E "s/^\('(.*)',\)$/\1/")
+  registry=$(gdbus call --address "$registry" --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+               --method org.freedesktop.DBus.GetConnectionUnixProcessID org.a11y.atspi.Registry | sed -E 's/^\(uint32 ([0-9]+),\)$/\1/')
+  [[ $registry =~ ^[0-9]+$ ]] || { echo "bench/run.sh: no AT-SPI registry on the accessibility bus" >&2; exit 1; }
+  bus+=" $registry"
+  echo "$bus" >>"$work/accessible-bus-pids.txt"
+  settle
+  jdi_from_keyboard
+  sleep 0.2
+  # shellcheck disable=SC2086
+  before=$(cpu_ns "$app") bus_before=$(cpu_ns $bus) start=$(now_ns)
+  "$build/bench/pointer-path" "$path_x" "$path_y" "$path_positions" 10
+  # shellcheck disable=SC2086
+  finish=$(now_ns) after=$(cpu_ns "$app") bus_after=$(cpu_ns $bus)
+  per_second $((after - before)) $((finish - start)) >>"$work/cpu-accessible.txt"
+  per_second $((bus_after - bus_before)) $((finish - start)) >>"$work/cpu-accessible-bus.txt"
+  "$build/tests/e2e/xtest-tap" key k
+  sleep 0.5
+  DBUS_SESSION_BUS_ADDRESS=$address timeout 60 /usr/bin/python3 "$root/bench/accessible-list.py" "$app" \
+    >"$work/accessible-list.txt" 2>>"$work/a11y.log" || true
+  local entries first middle last
+  entries=$(value entries "$work/accessible-list.txt") first=$(value first "$work/accessible-list.txt")
+  middle=$(value middle "$work/accessible-list.txt") last=$(value last "$work/accessible-list.txt")
+  echo "${entries:-0} ${first:--} ${middle:--} ${last:--}" >>"$work/accessible-read.txt"
+  # The program is not this shell's child: the session ends when it has, with its daemons.
+  stop_program
+  await_end "$session"
+}
+
+# Goal 3: CPU under one scripted input, side by side in one run: the floor, a general X event
+# recorder (GNU Xnee's cnee), the program recording, the program playing back, and the program
+# recording with a screen reader's bus present; in interleaved rounds, medians reported.
+cpu() {
+  rm -f "$work"/cpu-*.txt "$work"/cnee-moves.txt "$work"/playback-seen.txt "$work"/accessible-*.txt
+  for round in $(seq "$rounds"); do
+    echo "CPU under the pointer path, round $round of $rounds..." >&2
+    loads+=("$(load)")
+    cpu_floor_round
+    cpu_cnee_round
+    cpu_program_round
+    cpu_accessible_round
+  done
+  cp "$work"/cpu-*.txt "$work"/cnee-moves.txt "$work"/playback-seen.txt "$work"/accessible-*.txt "$work"/a11y.log "$results/"
+  each() { paste -sd/ "$work/$1" | sed 's|/| / |g'; }
+  floor=$(median <"$work/cpu-floor.txt" | xargs printf "%.2f")
+  cnee=$(median <"$work/cpu-cnee.txt" | xargs printf "%.2f")
+  program=$(median <"$work/cpu-program.txt" | xargs printf "%.2f")
+  playback=$(median <"$work/cpu-playback.txt" | xargs printf "%.2f")
+  accessible=$(median <"$work/cpu-accessible.txt" | xargs printf "%.2f")
+  bus_ms=$(median <"$work/cpu-accessible-bus.txt" | xargs printf "%.2f")
+  local path
+  path="$(printf "%'d" "$path_positions") positions, one every 10 ms"
+  row "3. CPU, floor: a Qt window whose precise 10 ms timer does nothing, under the path ($path; median of $rounds rounds)" \
+      "$floor ms/s ($(each cpu-floor.txt)); 1.00 × floor" "(figure)" "-"
+  row "3. CPU, peer: GNU Xnee \`cnee --record --mouse\` recording the same path" \
+      "$cnee ms/s ($(each cpu-cnee.txt)); $(ratio "$cnee" "$floor") × floor; it recorded $(each cnee-moves.txt) moves" "(figure)" "-"
+  row "3. CPU while recording the same path (started from the keyboard)" \
+      "$program ms/s ($(each cpu-program.txt)); $(ratio "$program" "$floor") × floor, $(ratio "$program" "$cnee") × cnee" \
+      "<= 1.3 × floor, below cnee" \
+      "$(awk -v p="$program" -v f="$floor" -v c="$cnee" 'BEGIN { print (p <= 1.3 * f && p < c) ? "yes" : "no" }')"
+  row "3. CPU while playing back that recording in a loop ($play_seconds s, no other input)" \
+      "$playback ms/s ($(each cpu-playback.txt)); $(ratio "$playback" "$floor") × floor; pointer seen moving along the row: $(each playback-seen.txt)" \
+      "<= 1.3 × floor" \
+      "$(awk -v p="$playback" -v f="$floor" 'BEGIN { print (p <= 1.3 * f) ? "yes" : "no" }')"
+  row "3. CPU while recording the same path, with a screen reader's bus (AT-SPI)" \
+      "$accessible ms/s ($(each cpu-accessible.txt)); $(ratio "$accessible" "$floor") × floor; without the bus $program ms/s; the bus's own processes $bus_ms ms/s ($(each cpu-accessible-bus.txt)) more" \
+      "(figure, beside the one without)" "-"
+  row "3. the list read through the screen reader's bus after recording (entries, first, middle, last)" \
+      "$(paste -sd';' "$work/accessible-read.txt" | sed 's/;/; /g')" \
+      "at least $(printf "%'d" "$path_positions") entries, first $path_x,$path_y, last $path_end" \
+      "$(awk -v n="$path_positions" -v first="$path_x,$path_y" -v last="$path_end" \
+           '!($1 >= n && $2 == first && $4 == last) { bad = 1 } END { print (NR > 0 && !bad) ? "yes" : "no" }' "$work/accessible-read.txt")"
+}
+
+# Goal 3: CPU while idle, from 5 s after start, and the timer and poll calls the program makes
+# then, counted by strace.
+idle() {
+  echo "CPU of the program, $idle_seconds s idle..." >&2
+  start_program "$build/mivoro-toy"
+  sleep 5
+  loads+=("$(load)")
+  idle_before=$(cpu_ns "$app")
+  sleep "$idle_seconds"
+  idle_after=$(cpu_ns "$app")
+  # (Qt flushes its pixmap cache once, 30 s after the window was created: a millisecond or two
+  # in this window.) Then what the program asks of the kernel while idle: a poll with a timeout,
+  # or a timer set, would be a timer; a poll that waits without one is not.
+  strace -f -qq -e trace=timerfd_settime,poll,ppoll -p "$app" -o "$work/idle.strace" 2>/dev/null &
+  tracer=$!
+  pids+=("$tracer")
+  sleep 10
+  kill -INT "$tracer"; wait "$tracer" 2>/dev/null || true
+  forget "$tracer"
+  stop_program
+  cp "$work/idle.strace" "$results/"
+  idle_calls=$(grep -c -e 'poll(' -e 'timerfd_settime(' "$results/idle.strace" || true)
+  idle_timed=$(grep -c -E -e 'timerfd_settime\(' -e 'poll\(.*\], [0-9]+, [0-9]' "$results/idle.strace" || true)
+  idle_cpu=$(share "$idle_before" "$idle_after" "$idle_seconds")
+  row "3. CPU while idle ($idle_seconds s)" \
+      "$idle_cpu % ($(spent "$idle_before" "$idle_after") ms); then in 10 s: $idle_calls poll/timer calls, $idle_timed of them with a timeout or setting a timer (strace -f)" \
+      "0, no timer" \
+      "$(awk -v c="$idle_cpu" -v n="$idle_timed" 'BEGIN { print (c < 0.05 && n == 0) ? "yes" : "no" }')"
+}
 
 # Goals 1 and 2: tick period at three lengths of the list, and resident memory per entry.
 tick() {
@@ -87,55 +358,6 @@ tick() {
   row "2. resident memory per entry, 10 M" \
       "$(value rss_bytes_per_entry "$t") B (store reserves $(value store_bytes_per_entry "$t") B; 10 M filled in $(value prefill_seconds "$t") s)" \
       "<= 32 B" "$(holds "$(value rss_bytes_per_entry "$t")" 32)"
-}
-
-# Goal 3: CPU of the real program while recording for 30 s, and while idle for 30 s, with the
-# timer and poll calls it makes while idle counted by strace.
-cpu() {
-  echo "CPU of the program, 30 s idle and 30 s recording..." >&2
-  start_program "$build/mivoro-toy"
-  sleep 5
-  loads+=("$(load)")
-  idle_before=$(cpu_ns "$app")
-  sleep 30
-  idle_after=$(cpu_ns "$app")
-  # (Qt flushes its pixmap cache once, 30 s after the window was created: a millisecond or two
-  # in this window.) Then what the program asks of the kernel while idle: a poll with a timeout,
-  # or a timer set, would be a timer; a poll that waits without one is not.
-  strace -f -qq -e trace=timerfd_settime,poll,ppoll -p "$app" -o "$work/idle.strace" 2>/dev/null &
-  tracer=$!
-  pids+=("$tracer")
-  sleep 10
-  kill -INT "$tracer"; wait "$tracer" 2>/dev/null || true
-  cp "$work/idle.strace" "$results/"
-  idle_calls=$(grep -c -e 'poll(' -e 'timerfd_settime(' "$results/idle.strace" || true)
-  idle_timed=$(grep -c -E -e 'timerfd_settime\(' -e 'poll\(.*\], [0-9]+, [0-9]' "$results/idle.strace" || true)
-  loads+=("$(load)")
-  jdi
-  record_before=$(cpu_ns "$app")
-  sleep 30
-  zastav_jdeni
-  record_after=$(cpu_ns "$app")
-  stop_program
-  record_cpu=$(share "$record_before" "$record_after" 30)
-  idle_cpu=$(share "$idle_before" "$idle_after" 30)
-  row "3. CPU while recording (30 s, 100 ticks/s)" "$record_cpu % of one core ($(spent "$record_before" "$record_after") ms)" "<= 1 %" "$(holds "$record_cpu" 1)"
-  row "3. CPU while idle (30 s)" \
-      "$idle_cpu % ($(spent "$idle_before" "$idle_after") ms); then in 10 s: $idle_calls poll/timer calls, $idle_timed of them with a timeout or setting a timer (strace -f)" \
-      "0, no timer" \
-      "$(awk -v c="$idle_cpu" -v n="$idle_timed" 'BEGIN { print (c < 0.05 && n == 0) ? "yes" : "no" }')"
-
-  # The floor: what waking up 100 times a second costs a Qt program that does nothing else.
-  "$build/bench/minimal-window" --tick &
-  floor=$!
-  pids+=("$floor")
-  sleep 2
-  floor_before=$(cpu_ns "$floor")
-  sleep 30
-  floor_after=$(cpu_ns "$floor")
-  kill "$floor"; wait "$floor" 2>/dev/null || true
-  row "3. floor: a Qt window whose 10 ms timer does nothing (30 s)" \
-      "$(share "$floor_before" "$floor_after" 30) % of one core ($(spent "$floor_before" "$floor_after") ms)" "(figure)" "-"
 }
 
 # Goal 4: record about 1,000 entries while a steady hand (pointer-path, XTest moves) takes the
