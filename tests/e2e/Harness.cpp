@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace e2e {
@@ -45,7 +46,7 @@ Snapshot Snapshot::Parse(const QString& text)
                                       TextAfter(line, "title"), {}};
         } else if (kind == "control") {
             Snapshot::Control control{FlagOf(line, "enabled"), FlagOf(line, "checked"), FlagOf(line, "focused"), rect,
-                                      TextAfter(line, "text")};
+                                      QPoint(NumberOf(line, "sx"), NumberOf(line, "sy")), TextAfter(line, "text")};
             snapshot.windows[window].controls[name] = control;
             if (window == "Form1")
                 snapshot.controls[name] = control;
@@ -60,6 +61,55 @@ Snapshot Snapshot::Parse(const QString& text)
         }
     }
     return snapshot;
+}
+
+DesktopState DesktopState::Parse(const QString& text)
+{
+    auto window = [](const QString& word) { return word.toULong(nullptr, 0); };
+    DesktopState state;
+    for (const QString& line : text.split('\n', Qt::SkipEmptyParts)) {
+        const QStringList words = line.split(' ', Qt::SkipEmptyParts);
+        if (words.value(0) == "active") {
+            state.active = window(words.value(1));
+        } else if (words.value(0) == "stacking") {
+            for (int i = 1; i < words.size(); ++i)
+                state.stacking.push_back(window(words[i]));
+        } else if (words.value(0) == "client") {
+            Client client;
+            client.id = window(words.value(1));
+            client.pid = NumberOf(line, "pid");
+            client.viewable = FlagOf(line, "viewable");
+            client.transientFor = window(line.section(" transient-for=", 1).section(' ', 0, 0));
+            client.skipTaskbar = FlagOf(line, "skip-taskbar");
+            client.client = QPoint(NumberOf(line, "x"), NumberOf(line, "y"));
+            client.frame = QMargins(NumberOf(line, "left"), NumberOf(line, "top"), NumberOf(line, "right"), NumberOf(line, "bottom"));
+            client.title = TextAfter(line, "title");
+            state.clients.push_back(client);
+        }
+    }
+    return state;
+}
+
+const DesktopState::Client* DesktopState::Find(long pid, const QString& title) const
+{
+    for (const Client& client : clients) {
+        if (client.pid == pid && client.title == title)
+            return &client;
+    }
+    return nullptr;
+}
+
+int DesktopState::TaskbarButtons(long pid) const
+{
+    return static_cast<int>(std::count_if(clients.begin(), clients.end(), [pid](const Client& client) {
+        return client.pid == pid && client.viewable && client.transientFor == 0 && !client.skipTaskbar;
+    }));
+}
+
+int DesktopState::StackingPlace(unsigned long window) const
+{
+    auto at = std::find(stacking.begin(), stacking.end(), window);
+    return at == stacking.end() ? -1 : static_cast<int>(at - stacking.begin());
 }
 
 QString Session::BuildDir()
@@ -86,6 +136,31 @@ void Session::StartServer(const QString& screen)
     }
     ASSERT_TRUE(number.contains('\n')) << "Xvfb tells no display number: " << server_->readAllStandardError().toStdString();
     display_ = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+}
+
+void Session::StartWindowManager()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display_);
+    // Its own folders, so that nothing of the user's desktop comes in.
+    environment.insert(QStringLiteral("HOME"), dir_->path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_->filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), dir_->filePath(QStringLiteral("cache")));
+    windowManager_ = std::make_unique<QProcess>();
+    windowManager_->setProcessEnvironment(environment);
+    windowManager_->setProcessChannelMode(QProcess::SeparateChannels);
+    windowManager_->start(QStringLiteral("openbox"),
+                          {QStringLiteral("--config-file"), BuildDir() + QStringLiteral("/tests/e2e/openbox-rc.xml")});
+    ASSERT_TRUE(windowManager_->waitForStarted(5000)) << "openbox does not start";
+    // It manages the screen once it names its check window on the root window (EWMH).
+    QElapsedTimer clock;
+    clock.start();
+    while (RunStatus(BuildDir() + QStringLiteral("/tests/e2e/wm-state"), {}) != 0 && clock.elapsed() < 10000) {
+        ASSERT_EQ(windowManager_->state(), QProcess::Running)
+            << "openbox ends: " << windowManager_->readAllStandardError().toStdString();
+        Sleep(50);
+    }
+    ASSERT_EQ(RunStatus(BuildDir() + QStringLiteral("/tests/e2e/wm-state"), {}), 0) << "openbox does not manage the screen";
 }
 
 void Session::StartProgram(const QStringList& extraEnvironment)
@@ -133,11 +208,19 @@ void Session::TearDown()
         observer_->kill();
         observer_->waitForFinished(3000);
     }
+    for (auto& other : others_) {
+        other->kill();
+        other->waitForFinished(3000);
+    }
     if (program_ && program_->state() != QProcess::NotRunning) {
         program_->terminate();
         if (!program_->waitForFinished(3000))
             program_->kill();
         program_->waitForFinished(3000);
+    }
+    if (windowManager_) {
+        windowManager_->terminate();
+        windowManager_->waitForFinished(3000);
     }
     if (server_) {
         server_->terminate();
@@ -168,6 +251,18 @@ QString Session::Run(const QString& program, const QStringList& arguments, int t
         << program.toStdString() << " " << arguments.join(' ').toStdString() << ": "
         << process.readAllStandardError().toStdString();
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QProcess& Session::StartOther(const QString& program, const QStringList& arguments)
+{
+    others_.push_back(std::make_unique<QProcess>());
+    QProcess& other = *others_.back();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display_);
+    other.setProcessEnvironment(environment);
+    other.start(program, arguments);
+    EXPECT_TRUE(other.waitForStarted(5000)) << program.toStdString() << " does not start";
+    return other;
 }
 
 void Session::XTestTap(const QString& what, const QString& which)
@@ -216,9 +311,8 @@ std::vector<PointerEvent> Session::Observed()
 
 QPoint Session::ControlCentre(const QString& name, const QString& window)
 {
-    Snapshot now = Read();
-    const Snapshot::Window& shown = now.windows.at(window);
-    return shown.frame.topLeft() + shown.controls.at(name).geometry.center();
+    const Snapshot::Control& control = Read().windows.at(window).controls.at(name);
+    return QRect(control.screen, control.geometry.size()).center();
 }
 
 void Session::ClickControl(const QString& name, int button, const QString& window)
@@ -226,6 +320,24 @@ void Session::ClickControl(const QString& name, int button, const QString& windo
     QPoint centre = ControlCentre(name, window);
     Xdotool({QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y()), QStringLiteral("click"),
              QString::number(button)});
+}
+
+DesktopState Session::ReadDesktop()
+{
+    return DesktopState::Parse(Run(BuildDir() + QStringLiteral("/tests/e2e/wm-state"), {}));
+}
+
+DesktopState Session::WaitForDesktop(const std::function<bool(const DesktopState&)>& condition, const char* what, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    DesktopState now = ReadDesktop();
+    while (!condition(now) && clock.elapsed() < timeoutMs) {
+        Sleep(20);
+        now = ReadDesktop();
+    }
+    EXPECT_TRUE(condition(now)) << "timed out waiting until " << what;
+    return now;
 }
 
 Snapshot Session::Read()

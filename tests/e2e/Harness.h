@@ -1,10 +1,11 @@
-// The end-to-end tests' desktop: a private Xvfb without a window manager, the real program on it
-// (with the probe that reports what its windows show), and the tools a person's hands stand in
-// for: xdotool, and xtest-tap for presses quicker than any poll.
+// The end-to-end tests' desktop: a private Xvfb, bare or with a window manager (openbox), the real
+// program on it (with the probe that reports what its windows show), and the tools a person's
+// hands stand in for: xdotool, and xtest-tap for presses quicker than any poll.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <QMargins>
 #include <QProcess>
 #include <QRect>
 #include <QString>
@@ -24,6 +25,7 @@ struct Snapshot {
     struct Control {
         bool enabled = false, checked = false, focused = false;
         QRect geometry;  // in the window's client area
+        QPoint screen;   // the top-left corner on the screen, in root coordinates
         QString text;
     };
     struct Window {
@@ -59,12 +61,40 @@ struct PointerEvent {
 };
 void PrintTo(const PointerEvent& event, std::ostream* out);
 
+// What the window manager shows of the desktop (EWMH), as wm-state tells it.
+struct DesktopState {
+    struct Client {
+        unsigned long id = 0;
+        long pid = -1;
+        bool viewable = false, skipTaskbar = false;
+        unsigned long transientFor = 0;  // 0: transient for no window
+        QPoint client;                   // the client area's corner on the root window
+        QMargins frame;                  // _NET_FRAME_EXTENTS
+        QString title;
+        QPoint OuterCorner() const { return client - QPoint(frame.left(), frame.top()); }
+    };
+    unsigned long active = 0;
+    std::vector<unsigned long> stacking;  // bottom to top
+    std::vector<Client> clients;          // in _NET_CLIENT_LIST order
+
+    static DesktopState Parse(const QString& text);
+    // The managed window of that process with that title; null when there is none.
+    const Client* Find(long pid, const QString& title) const;
+    // How many buttons a taskbar shows for the process: its managed windows that are viewable,
+    // transient for no window and not skip-taskbar.
+    int TaskbarButtons(long pid) const;
+    // Place in the stacking order, bottom 0; -1 when not stacked.
+    int StackingPlace(unsigned long window) const;
+};
+
 class Session : public testing::Test {
 protected:
     void TearDown() override;
 
     // Starts a private X server; screen like "1024x768x24".
     void StartServer(const QString& screen = QStringLiteral("1024x768x24"));
+    // Starts Debian's openbox on the server and waits until it manages the screen.
+    void StartWindowManager();
     // Starts the program and waits until its main window shows.
     void StartProgram(const QStringList& extraEnvironment = {});
     QString Display() const { return display_; }
@@ -81,6 +111,8 @@ protected:
     // Runs a command on the private display and gives its exit code.
     int RunStatus(const QString& program, const QStringList& arguments, int timeoutMs = 10000);
     void Xdotool(const QStringList& arguments) { Run(QStringLiteral("xdotool"), arguments); }
+    // Starts another program on the private display, which runs until the test ends it or ends.
+    QProcess& StartOther(const QString& program, const QStringList& arguments);
     void XTestTap(const QString& what, const QString& which);
     // Moves the pointer to a control's centre and clicks it, as a person would.
     void ClickControl(const QString& name, int button = 1, const QString& window = QStringLiteral("Form1"));
@@ -92,6 +124,11 @@ protected:
     // Starts the independent observer of the pointer; Observed() is what it has seen so far.
     void StartObserver();
     std::vector<PointerEvent> Observed();
+
+    // What the window manager shows now; WaitForDesktop reads until the condition holds.
+    DesktopState ReadDesktop();
+    DesktopState WaitForDesktop(const std::function<bool(const DesktopState&)>& condition, const char* what,
+                                int timeoutMs = 10000);
 
     Snapshot Read();
     // Reads until the condition holds; fails the test after timeoutMs.
@@ -107,6 +144,8 @@ private:
     std::unique_ptr<QProcess> server_;
     std::unique_ptr<QProcess> program_;
     std::unique_ptr<QProcess> observer_;
+    std::unique_ptr<QProcess> windowManager_;
+    std::vector<std::unique_ptr<QProcess>> others_;
     QByteArray observed_;
     QString programErrors_;
     QString display_;

@@ -35,7 +35,10 @@ void DescribeControl(QWidget* widget, QStringList& lines)
     if (!accessible)
         return;
     QAccessible::State state = accessible->state();
-    lines << QStringLiteral("control %1 role=%2 enabled=%3 checked=%4 focused=%5 x=%6 y=%7 w=%8 h=%9 text=%10")
+    // Where it is on the screen too: under a window manager the client area starts inside the
+    // frame, not at the window's outer corner.
+    const QPoint screen = widget->mapToGlobal(QPoint(0, 0));
+    lines << QStringLiteral("control %1 role=%2 enabled=%3 checked=%4 focused=%5 x=%6 y=%7 w=%8 h=%9 sx=%10 sy=%11 text=%12")
                  .arg(widget->objectName())
                  .arg(int(accessible->role()))
                  .arg(Flag(!state.disabled), Flag(state.checked), Flag(widget->hasFocus()))
@@ -43,6 +46,8 @@ void DescribeControl(QWidget* widget, QStringList& lines)
                  .arg(widget->y())
                  .arg(widget->width())
                  .arg(widget->height())
+                 .arg(screen.x())
+                 .arg(screen.y())
                  .arg(OneLine(accessible->text(QAccessible::Name).isEmpty() ? accessible->text(QAccessible::Value)
                                                                             : accessible->text(QAccessible::Name)));
     if (accessible->role() == QAccessible::List) {
