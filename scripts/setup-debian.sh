@@ -13,7 +13,7 @@ if [[ " $* " == *" test "* ]]; then
   packages+=(openbox)
 fi
 if [[ " $* " == *" screenshot "* ]]; then
-  packages+=(xvfb xauth openbox x11-utils imagemagick)
+  packages+=(xvfb xauth openbox x11-utils xdotool imagemagick)
 fi
 if [[ " $* " == *" bench "* ]]; then
   packages+=(cnee dbus at-spi2-core libglib2.0-bin python3-gi gir1.2-atspi-2.0)
