@@ -43,8 +43,10 @@ public:
     uint16_t KeyState(int virtualKey) override;
     void ButtonEvent(uint32_t flags, int32_t dx, int32_t dy, uint32_t data, uintptr_t extraInfo) override;
 
-    // Reads every event that has arrived, so that the server never holds a backlog for us.
-    void Drain();
+    // Handles the events that have arrived: with `mode` QueuedAfterReading those waiting on the
+    // connection too, so that the server never holds a backlog for us; with QueuedAlready only
+    // those that a reply's round trip has already brought in, without a further read.
+    void Drain(int mode);
     int Socket() const { return XConnectionNumber(display_); }
 
 private:
@@ -172,9 +174,9 @@ void X11Desktop::RawKey(int keycode, bool press)
     }
 }
 
-void X11Desktop::Drain()
+void X11Desktop::Drain(int mode)
 {
-    while (XPending(display_)) {
+    while (XEventsQueued(display_, mode)) {
         XEvent event;
         XNextEvent(display_, &event);
         if (event.type == randrEventBase_ + RRScreenChangeNotify || event.type == randrEventBase_ + RRNotify) {
@@ -218,8 +220,9 @@ const X11Desktop::Reading& X11Desktop::Read()
     reading_.onScreen =
         XQueryPointer(display_, root_, &rootReturn, &child, &reading_.rootX, &reading_.rootY, &winX, &winY, &buttons);
     reading_.stamp = stamp;
-    // The reply came after every event sent before it: presses first, then the state they left.
-    Drain();
+    // The reply came after every event sent before it, and Xlib has queued those while it waited:
+    // the presses first, then the state they left.
+    Drain(QueuedAlready);
     keys_.SetDown(VK_LBUTTON, buttons & Button1Mask);
     keys_.SetDown(VK_RBUTTON, buttons & Button3Mask);
     if (!rawEventsDuringGrabs_)
@@ -287,7 +290,7 @@ void WatchConnection()
     auto* notifier = new QSocketNotifier(Opened->Socket(), QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, [] {
         if (Opened)
-            Opened->Drain();
+            Opened->Drain(QueuedAfterReading);
     });
 }
 
