@@ -31,10 +31,11 @@ pids+=($!)
 until_ok grep -q . "$work/display"
 export DISPLAY=":$(cat "$work/display")"
 
+# Windows that show while openbox starts never get the focus: it runs --startup once running.
 HOME=$work XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache \
-  openbox --config-file tests/e2e/openbox-rc.xml >"$work/openbox.log" 2>&1 &
+  openbox --config-file tests/e2e/openbox-rc.xml --startup "touch $work/openbox-running" >"$work/openbox.log" 2>&1 &
 pids+=($!)
-until_ok sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+until_ok test -e "$work/openbox-running"
 
 build/mivoro-toy 2>"$work/program.log" &
 pids+=($!)
@@ -50,6 +51,8 @@ xdotool key space sleep 0.01 mousemove 652 338 sleep 0.01 mousemove 664 347 slee
   mousedown 1 mouseup 1 sleep 0.01 mousemove 688 368 sleep 0.01 mousemove 700 380 sleep 0.01 mousemove 712 391
 sleep 0.3
 xdotool key k mousemove 900 700
+# The click on the desktop may have taken the focus; the window is pictured active.
+xdotool windowactivate --sync "$client"
 sleep 0.5
 
 # The outermost window below the root is the frame openbox drew around the client.

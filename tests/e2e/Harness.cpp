@@ -148,18 +148,22 @@ void Session::StartWindowManager()
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), dir_->filePath(QStringLiteral("cache")));
     windowManager_ = std::make_unique<QProcess>();
     windowManager_->setProcessEnvironment(environment);
-    windowManager_->setProcessChannelMode(QProcess::SeparateChannels);
-    windowManager_->start(QStringLiteral("openbox"),
-                          {QStringLiteral("--config-file"), BuildDir() + QStringLiteral("/tests/e2e/openbox-rc.xml")});
+    windowManager_->setStandardOutputFile(QProcess::nullDevice());
+    // Windows that show while openbox starts are managed as already there, and never get the
+    // focus: it runs the startup command once it is running.
+    const QString running = dir_->filePath(QStringLiteral("openbox-running"));
+    windowManager_->start(QStringLiteral("openbox"), {QStringLiteral("--config-file"), BuildDir() + QStringLiteral("/tests/e2e/openbox-rc.xml"),
+                                                      QStringLiteral("--startup"), QStringLiteral("touch ") + running});
     ASSERT_TRUE(windowManager_->waitForStarted(5000)) << "openbox does not start";
-    // It manages the screen once it names its check window on the root window (EWMH).
     QElapsedTimer clock;
     clock.start();
-    while (RunStatus(BuildDir() + QStringLiteral("/tests/e2e/wm-state"), {}) != 0 && clock.elapsed() < 10000) {
+    while (!QFile::exists(running) && clock.elapsed() < 10000) {
         ASSERT_EQ(windowManager_->state(), QProcess::Running)
             << "openbox ends: " << windowManager_->readAllStandardError().toStdString();
         Sleep(50);
     }
+    ASSERT_TRUE(QFile::exists(running)) << "openbox does not finish starting";
+    // It manages the screen: its check window is named on the root window (EWMH).
     ASSERT_EQ(RunStatus(BuildDir() + QStringLiteral("/tests/e2e/wm-state"), {}), 0) << "openbox does not manage the screen";
 }
 

@@ -93,7 +93,7 @@ protected:
 
     // Starts a private X server; screen like "1024x768x24".
     void StartServer(const QString& screen = QStringLiteral("1024x768x24"));
-    // Starts Debian's openbox on the server and waits until it manages the screen.
+    // Starts Debian's openbox on the server and waits until it runs and manages the screen.
     void StartWindowManager();
     // Starts the program and waits until its main window shows.
     void StartProgram(const QStringList& extraEnvironment = {});
