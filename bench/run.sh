@@ -277,6 +277,8 @@ cpu() {
   done
   cp "$work"/cpu-*.txt "$work"/cnee-moves.txt "$work"/playback-seen.txt "$work"/accessible-*.txt "$work"/a11y.log "$results/"
   each() { paste -sd/ "$work/$1" | sed 's|/| / |g'; }
+  # Each round's figure over that round's floor: steadier than the medians while the load drifts.
+  rounds_ratio() { paste -d' ' "$work/$1" "$work/cpu-floor.txt" | awk '{ printf "%.2f\n", ($2 > 0) ? $1 / $2 : 0 }' | paste -sd/ | sed 's|/| / |g'; }
   floor=$(median <"$work/cpu-floor.txt" | xargs printf "%.2f")
   cnee=$(median <"$work/cpu-cnee.txt" | xargs printf "%.2f")
   program=$(median <"$work/cpu-program.txt" | xargs printf "%.2f")
@@ -288,17 +290,17 @@ cpu() {
   row "3. CPU, floor: a Qt window whose precise 10 ms timer does nothing, under the path ($path; median of $rounds rounds)" \
       "$floor ms/s ($(each cpu-floor.txt)); 1.00 × floor" "(figure)" "-"
   row "3. CPU, peer: GNU Xnee \`cnee --record --mouse\` recording the same path" \
-      "$cnee ms/s ($(each cpu-cnee.txt)); $(ratio "$cnee" "$floor") × floor; it recorded $(each cnee-moves.txt) moves" "(figure)" "-"
+      "$cnee ms/s ($(each cpu-cnee.txt)); $(ratio "$cnee" "$floor") × floor (each round: $(rounds_ratio cpu-cnee.txt)); it recorded $(each cnee-moves.txt) moves" "(figure)" "-"
   row "3. CPU while recording the same path (started from the keyboard)" \
-      "$program ms/s ($(each cpu-program.txt)); $(ratio "$program" "$floor") × floor, $(ratio "$program" "$cnee") × cnee" \
+      "$program ms/s ($(each cpu-program.txt)); $(ratio "$program" "$floor") × floor (each round: $(rounds_ratio cpu-program.txt)), $(ratio "$program" "$cnee") × cnee" \
       "<= 1.3 × floor, below cnee" \
       "$(awk -v p="$program" -v f="$floor" -v c="$cnee" 'BEGIN { print (p <= 1.3 * f && p < c) ? "yes" : "no" }')"
   row "3. CPU while playing back that recording in a loop ($play_seconds s, no other input)" \
-      "$playback ms/s ($(each cpu-playback.txt)); $(ratio "$playback" "$floor") × floor; pointer seen moving along the row: $(each playback-seen.txt)" \
+      "$playback ms/s ($(each cpu-playback.txt)); $(ratio "$playback" "$floor") × floor (each round: $(rounds_ratio cpu-playback.txt)); pointer seen moving along the row: $(each playback-seen.txt)" \
       "<= 1.3 × floor" \
       "$(awk -v p="$playback" -v f="$floor" 'BEGIN { print (p <= 1.3 * f) ? "yes" : "no" }')"
   row "3. CPU while recording the same path, with a screen reader's bus (AT-SPI)" \
-      "$accessible ms/s ($(each cpu-accessible.txt)); $(ratio "$accessible" "$floor") × floor; without the bus $program ms/s; the bus's own processes $bus_ms ms/s ($(each cpu-accessible-bus.txt)) more" \
+      "$accessible ms/s ($(each cpu-accessible.txt)); $(ratio "$accessible" "$floor") × floor (each round: $(rounds_ratio cpu-accessible.txt)); without the bus $program ms/s; the bus's own processes $bus_ms ms/s ($(each cpu-accessible-bus.txt)) more" \
       "(figure, beside the one without)" "-"
   row "3. the list read through the screen reader's bus after recording (entries, first, middle, last)" \
       "$(paste -sd';' "$work/accessible-read.txt" | sed 's/;/; /g')" \
