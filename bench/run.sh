@@ -201,12 +201,12 @@ cpu_program_round() {
   pust_to
   sleep 1
   cpu_during_sleep "$app" "$play_seconds" >>"$work/cpu-playback.txt"
-  # The player was at work: the pointer is on the recorded row, and moves along it.
-  local at again
-  at=$(xdotool getmouselocation | cut -d' ' -f1-2)
-  sleep 0.1
-  again=$(xdotool getmouselocation | cut -d' ' -f1-2)
-  [[ $at == *" y:$path_y" && $at != "$again" ]] && echo yes >>"$work/playback-seen.txt" || echo no >>"$work/playback-seen.txt"
+  # The player was at work: the pointer stays on the recorded row and moves along it (looked at
+  # for a second: the recording holds still moments at its start and end, under one second).
+  local seen
+  seen=$(for _ in 1 2 3 4 5 6; do xdotool getmouselocation | cut -d' ' -f1-2; sleep 0.2; done |
+         awk -v y="y:$path_y" '$2 != y { off = 1 } { at[$1] = 1 } END { print (!off && length(at) > 1) ? "yes" : "no" }')
+  echo "$seen" >>"$work/playback-seen.txt"
   stop_program
 }
 # The same recording with a screen reader's bus present: a D-Bus session whose accessibility
