@@ -1,11 +1,15 @@
-// The desktop of an X11 session. The pointer is read with XQueryPointer and moved, and buttons
+// The desktop of an X11 session. The pointer is read with QueryPointer and moved, and buttons
 // pressed, through XTest, so that applications see real input. The key-state table is kept from
 // XInput2 raw events, which the server sends to every client that asks, whatever window has the
 // focus, without a grab of ours and (from XInput 2.1 on) during other programs' grabs; so a
 // click or a tap of K that begins and ends between two queries is still seen. A handler's
-// questions are answered from one reading: one XQueryPointer, whose round trip also brings in
+// questions are answered from one reading: one QueryPointer, whose round trip also brings in
 // every raw event sent before it. Coordinates are translated by the origin of the primary RandR
 // monitor, both ways, and follow monitor changes.
+//
+// Xlib sets the connection up; what happens at every tick (the reading, its events, the moves
+// and presses of playback) goes through XCB, which owns the event queue: Xlib would read the
+// connection again after every reply and every flush, in vain, two system calls a tick.
 #include "input/PlatformDesktop.h"
 
 #include "input/KeyStateTable.h"
@@ -15,15 +19,20 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
-#include <X11/XKBlib.h>
+#include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xrandr.h>
 #include <X11/keysym.h>
+#include <xcb/xcb.h>
+#include <xcb/xinput.h>
+#include <xcb/xtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <set>
 
@@ -43,11 +52,12 @@ public:
     uint16_t KeyState(int virtualKey) override;
     void ButtonEvent(uint32_t flags, int32_t dx, int32_t dy, uint32_t data, uintptr_t extraInfo) override;
 
-    // Handles the events that have arrived: with `mode` QueuedAfterReading those waiting on the
-    // connection too, so that the server never holds a backlog for us; with QueuedAlready only
-    // those that a reply's round trip has already brought in, without a further read.
-    void Drain(int mode);
-    int Socket() const { return XConnectionNumber(display_); }
+    enum class Waiting { Queued, OnConnection };
+    // Handles the events that have arrived: those that a reply's round trip has already brought
+    // in, without reading the connection again; with Waiting::OnConnection those waiting on the
+    // connection too, so that the server never holds a backlog for us.
+    void Drain(Waiting waiting);
+    int Socket() const { return xcb_get_file_descriptor(connection_); }
 
 private:
     struct Reading {
@@ -62,8 +72,10 @@ private:
     void FindKeyK();
     void RawKey(int keycode, bool press);
     bool KeymapHasK();
+    void FakeInput(uint8_t type, uint8_t detail, int16_t rootX, int16_t rootY);
 
     Display* display_;
+    xcb_connection_t* connection_;
     Window root_;
     int xiOpcode_;
     // Without raw events during grabs, a release of K can go unseen: K is then read from the keymap.
@@ -103,6 +115,7 @@ void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 
 X11Desktop::X11Desktop(Display* display, int xiOpcode, bool rawEventsDuringGrabs, int randrEventBase)
     : display_(display)
+    , connection_(XGetXCBConnection(display))
     , root_(DefaultRootWindow(display))
     , xiOpcode_(xiOpcode)
     , rawEventsDuringGrabs_(rawEventsDuringGrabs)
@@ -145,14 +158,21 @@ void X11Desktop::ReadPrimaryOrigin()
 
 void X11Desktop::FindKeyK()
 {
-    int first = 0;
-    int last = 0;
-    XDisplayKeycodes(display_, &first, &last);
+    // Asked of the server each time: Xlib's own copy of the mapping is not kept up to date while
+    // XCB owns the events.
+    const xcb_setup_t* setup = xcb_get_setup(connection_);
+    const int first = setup->min_keycode;
+    const int count = setup->max_keycode - first + 1;
     keycodesOfK_.clear();
-    for (int keycode = first; keycode <= last; ++keycode) {
-        KeySym lower = XkbKeycodeToKeysym(display_, static_cast<KeyCode>(keycode), 0, 0);
-        if (lower == XK_k)
-            keycodesOfK_.insert(keycode);
+    if (xcb_get_keyboard_mapping_reply_t* mapping = xcb_get_keyboard_mapping_reply(
+            connection_, xcb_get_keyboard_mapping(connection_, setup->min_keycode, static_cast<uint8_t>(count)), nullptr)) {
+        const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(mapping);
+        const int perKeycode = mapping->keysyms_per_keycode;
+        for (int i = 0; perKeycode > 0 && i < count; ++i) {
+            if (keysyms[i * perKeycode] == XK_k)
+                keycodesOfK_.insert(first + i);
+        }
+        std::free(mapping);
     }
     // A key that is no longer K no longer holds K down.
     for (auto down = downKeycodesOfK_.begin(); down != downKeycodesOfK_.end();)
@@ -174,37 +194,37 @@ void X11Desktop::RawKey(int keycode, bool press)
     }
 }
 
-void X11Desktop::Drain(int mode)
+void X11Desktop::Drain(Waiting waiting)
 {
-    while (XEventsQueued(display_, mode)) {
-        XEvent event;
-        XNextEvent(display_, &event);
-        if (event.type == randrEventBase_ + RRScreenChangeNotify || event.type == randrEventBase_ + RRNotify) {
-            XRRUpdateConfiguration(&event);
-            ReadPrimaryOrigin();
-            continue;
-        }
-        if (event.type == MappingNotify) {
-            XRefreshKeyboardMapping(&event.xmapping);
-            FindKeyK();
-            continue;
-        }
-        if (event.type != GenericEvent || event.xcookie.extension != xiOpcode_ || !XGetEventData(display_, &event.xcookie))
-            continue;
-        const auto* raw = static_cast<const XIRawEvent*>(event.xcookie.data);
-        switch (event.xcookie.evtype) {
-        case XI_RawButtonPress:
-            if (raw->detail == static_cast<int>(LeftButton))
-                keys_.Press(VK_LBUTTON);
-            else if (raw->detail == static_cast<int>(RightButton))
-                keys_.Press(VK_RBUTTON);
+    for (;;) {
+        xcb_generic_event_t* event = waiting == Waiting::OnConnection ? xcb_poll_for_event(connection_)
+                                                                      : xcb_poll_for_queued_event(connection_);
+        if (!event)
             break;
-        case XI_RawKeyPress: RawKey(raw->detail, true); break;
-        case XI_RawKeyRelease: RawKey(raw->detail, false); break;
-        default: break;
+        const int type = event->response_type & 0x7f;
+        if (type == randrEventBase_ + RRScreenChangeNotify || type == randrEventBase_ + RRNotify) {
+            ReadPrimaryOrigin();
+        } else if (type == XCB_MAPPING_NOTIFY) {
+            FindKeyK();
+        } else if (type == XCB_GE_GENERIC && reinterpret_cast<xcb_ge_generic_event_t*>(event)->extension == xiOpcode_) {
+            // The raw events of buttons and keys share one layout.
+            const auto* raw = reinterpret_cast<const xcb_input_raw_button_press_event_t*>(event);
+            switch (raw->event_type) {
+            case XCB_INPUT_RAW_BUTTON_PRESS:
+                if (raw->detail == LeftButton)
+                    keys_.Press(VK_LBUTTON);
+                else if (raw->detail == RightButton)
+                    keys_.Press(VK_RBUTTON);
+                break;
+            case XCB_INPUT_RAW_KEY_PRESS: RawKey(static_cast<int>(raw->detail), true); break;
+            case XCB_INPUT_RAW_KEY_RELEASE: RawKey(static_cast<int>(raw->detail), false); break;
+            default: break;
+            }
         }
-        XFreeEventData(display_, &event.xcookie);
+        std::free(event);
     }
+    if (xcb_connection_has_error(connection_))
+        LostServer();
 }
 
 const X11Desktop::Reading& X11Desktop::Read()
@@ -212,19 +232,21 @@ const X11Desktop::Reading& X11Desktop::Read()
     const uint64_t stamp = HandlerStamp();
     if (stamp != 0 && reading_.stamp == stamp)
         return reading_;
-    Window rootReturn;
-    Window child;
-    int winX = 0;
-    int winY = 0;
-    unsigned int buttons = 0;
-    reading_.onScreen =
-        XQueryPointer(display_, root_, &rootReturn, &child, &reading_.rootX, &reading_.rootY, &winX, &winY, &buttons);
+    xcb_query_pointer_reply_t* pointer = xcb_query_pointer_reply(connection_, xcb_query_pointer(connection_, root_), nullptr);
+    uint16_t buttons = 0;
+    reading_.onScreen = pointer && pointer->same_screen;
+    if (pointer) {
+        reading_.rootX = pointer->root_x;
+        reading_.rootY = pointer->root_y;
+        buttons = pointer->mask;
+        std::free(pointer);
+    }
     reading_.stamp = stamp;
-    // The reply came after every event sent before it, and Xlib has queued those while it waited:
-    // the presses first, then the state they left.
-    Drain(QueuedAlready);
-    keys_.SetDown(VK_LBUTTON, buttons & Button1Mask);
-    keys_.SetDown(VK_RBUTTON, buttons & Button3Mask);
+    // The reply came after every event sent before it, and those are queued by now: the presses
+    // first, then the state they left.
+    Drain(Waiting::Queued);
+    keys_.SetDown(VK_LBUTTON, buttons & XCB_BUTTON_MASK_1);
+    keys_.SetDown(VK_RBUTTON, buttons & XCB_BUTTON_MASK_3);
     if (!rawEventsDuringGrabs_)
         keys_.SetDown(VK_K, KeymapHasK());
     return reading_;
@@ -232,13 +254,21 @@ const X11Desktop::Reading& X11Desktop::Read()
 
 bool X11Desktop::KeymapHasK()
 {
-    char keys[32];
-    XQueryKeymap(display_, keys);
-    for (int keycode : keycodesOfK_) {
-        if (keys[keycode / 8] & (1 << (keycode % 8)))
-            return true;
-    }
-    return false;
+    xcb_query_keymap_reply_t* keymap = xcb_query_keymap_reply(connection_, xcb_query_keymap(connection_), nullptr);
+    bool down = false;
+    for (int keycode : keycodesOfK_)
+        down = down || (keymap && (keymap->keys[keycode / 8] & (1 << (keycode % 8))));
+    std::free(keymap);
+    Drain(Waiting::Queued);
+    return down;
+}
+
+void X11Desktop::FakeInput(uint8_t type, uint8_t detail, int16_t rootX, int16_t rootY)
+{
+    // No root window: the screen the pointer is on, as XTestFakeMotionEvent's screen -1.
+    xcb_test_fake_input(connection_, type, detail, XCB_CURRENT_TIME, XCB_NONE, rootX, rootY, XCB_NONE);
+    if (xcb_flush(connection_) <= 0)
+        LostServer();
 }
 
 bool X11Desktop::CursorPos(POINT& point)
@@ -250,9 +280,10 @@ bool X11Desktop::CursorPos(POINT& point)
 
 bool X11Desktop::MoveCursor(int32_t x, int32_t y)
 {
-    bool sent = XTestFakeMotionEvent(display_, -1, x + origin_.x, y + origin_.y, CurrentTime);
-    XFlush(display_);
-    return sent;
+    // X11 root coordinates are 16-bit: farther than that the pointer goes to the screen's edge.
+    auto root = [](int64_t value) { return static_cast<int16_t>(std::clamp<int64_t>(value, INT16_MIN, INT16_MAX)); };
+    FakeInput(XCB_MOTION_NOTIFY, 0, root(int64_t(x) + origin_.x), root(int64_t(y) + origin_.y));
+    return true;
 }
 
 uint16_t X11Desktop::KeyState(int virtualKey)
@@ -274,8 +305,7 @@ void X11Desktop::ButtonEvent(uint32_t flags, int32_t, int32_t, uint32_t, uintptr
     case MOUSEEVENTF_RIGHTUP: button = RightButton; break;
     default: return;
     }
-    XTestFakeButtonEvent(display_, button, press, CurrentTime);
-    XFlush(display_);
+    FakeInput(press ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, static_cast<uint8_t>(button), 0, 0);
 }
 
 // Once the event loop exists, events are read as they arrive, also while nothing is recorded.
@@ -290,7 +320,7 @@ void WatchConnection()
     auto* notifier = new QSocketNotifier(Opened->Socket(), QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, [] {
         if (Opened)
-            Opened->Drain(QueuedAfterReading);
+            Opened->Drain(X11Desktop::Waiting::OnConnection);
     });
 }
 
@@ -317,6 +347,7 @@ std::unique_ptr<Desktop> OpenPlatformDesktop(std::string& error)
         error = std::string("needs an X11 display, and cannot open ") + name;
         return nullptr;
     }
+    XSetEventQueueOwner(display, XCBOwnsEventQueue);
     int opcode = 0;
     int eventBase = 0;
     int errorBase = 0;
