@@ -315,7 +315,8 @@ std::vector<PointerEvent> Session::Observed()
 
 QPoint Session::ControlCentre(const QString& name, const QString& window)
 {
-    const Snapshot::Control& control = Read().windows.at(window).controls.at(name);
+    const Snapshot now = Read();
+    const Snapshot::Control& control = now.windows.at(window).controls.at(name);
     return QRect(control.screen, control.geometry.size()).center();
 }
 
