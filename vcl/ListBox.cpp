@@ -370,9 +370,17 @@ QuietScrollBar::Look QuietScrollBar::Current() const
             value() == minimum(), value() == maximum()};
 }
 
+bool QuietScrollBar::RestsWithSmallestHandle() const
+{
+    const int length = orientation() == Qt::Vertical ? shown_.handle.height() : shown_.handle.width();
+    return shown_.atMinimum && !shown_.atMaximum && value() == minimum() && minimum() == shownMinimum_ &&
+           maximum() >= shownMaximum_ && pageStep() == shownPageStep_ && length <= smallestHandle_;
+}
+
 void QuietScrollBar::sliderChange(SliderChange change)
 {
-    if (change == SliderRangeChange && isVisible() && Current() == shown_)
+    // A list that grows at every tick asks here every time; mostly the first answer holds.
+    if (change == SliderRangeChange && isVisible() && (RestsWithSmallestHandle() || Current() == shown_))
         return;
     QScrollBar::sliderChange(change);
 }
@@ -380,6 +388,12 @@ void QuietScrollBar::sliderChange(SliderChange change)
 void QuietScrollBar::paintEvent(QPaintEvent* event)
 {
     shown_ = Current();
+    shownMinimum_ = minimum();
+    shownMaximum_ = maximum();
+    shownPageStep_ = pageStep();
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    smallestHandle_ = style()->pixelMetric(QStyle::PM_ScrollBarSliderMin, &option, this);
     QScrollBar::paintEvent(event);
 }
 

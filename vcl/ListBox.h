@@ -116,7 +116,15 @@ private:
         }
     };
     Look Current() const;
+    // The bar rests at its start with its smallest handle, as last painted, and its range has
+    // only grown since: it looks the same, and the style need not be asked.
+    bool RestsWithSmallestHandle() const;
+
     Look shown_;
+    int shownMinimum_ = 0;
+    int shownMaximum_ = 0;
+    int shownPageStep_ = 0;
+    int smallestHandle_ = 0;
 };
 
 class TListBox final : public TControl {

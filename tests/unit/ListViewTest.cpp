@@ -181,6 +181,43 @@ TEST_F(ListView, AppendingRepaintsOnlyWhatChangesOnScreen)
     EXPECT_EQ(rows.paints, 1) << "the new row shows";
 }
 
+// Whether one more row repaints the scroll bar: only when its handle moves or shrinks, or the bar
+// no longer stands at its end.
+struct GrowingCase {
+    const char* name;
+    int rowsBeyondPage;
+    bool atEnd;
+    bool repaints;
+};
+
+class ListViewGrowing : public ListView, public testing::WithParamInterface<GrowingCase> {};
+
+TEST_P(ListViewGrowing, ScrollBarRepaintsOnlyWhenItsHandleChanges)
+{
+    Fill(1);
+    Show();
+    const int page = RowsPerPage();
+    window.hide();
+    Fill(page - 1 + GetParam().rowsBeyondPage);
+    Show();
+    if (GetParam().atEnd) {
+        Scroll()->setValue(Scroll()->maximum());
+        QApplication::processEvents();
+    }
+    PaintCounter scrollBar(Scroll());
+    list.Items().Add("1,1");
+    QApplication::processEvents();
+    EXPECT_EQ(scrollBar.paints > 0, GetParam().repaints);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Appending, ListViewGrowing,
+    testing::Values(GrowingCase{"SmallestHandleAtTheTopStays", 100000, false, false},
+                    GrowingCase{"HandleNotYetSmallestShrinks", 2, false, true},
+                    GrowingCase{"BarAtTheEndNoLongerIs", 100000, true, true},
+                    GrowingCase{"HandleAtTheEndOfAShortListMovesAndShrinks", 2, true, true}),
+    [](const testing::TestParamInfo<GrowingCase>& info) { return std::string(info.param.name); });
+
 TEST_F(ListView, ScreenReadersSeeAListOfTheEntries)
 {
     Fill(3);
