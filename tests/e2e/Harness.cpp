@@ -299,7 +299,14 @@ void Session::StartObserver()
 
 std::vector<PointerEvent> Session::Observed()
 {
-    observer_->waitForReadyRead(50);
+    // Until the observer has been quiet for a moment: what it saw last may still be on its way
+    // through the pipe, in more than one piece. (A second at most, for a pointer that keeps
+    // moving.)
+    QElapsedTimer clock;
+    clock.start();
+    do
+        observed_ += observer_->readAllStandardOutput();
+    while (observer_->waitForReadyRead(150) && clock.elapsed() < 1000);
     observed_ += observer_->readAllStandardOutput();
     std::vector<PointerEvent> events;
     for (const QByteArray& line : observed_.split('\n')) {
