@@ -10,8 +10,8 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev
           fonts-liberation2)
 if [[ " $* " == *" test "* ]]; then
   packages+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-xserver-utils x11-utils xinput
-             clang libclang-rt-dev g++-mingw-w64-x86-64 strace appstream dpkg-dev file desktop-file-utils)
-  packages+=(openbox)
+             clang libclang-rt-dev g++-mingw-w64-x86-64 strace appstream dpkg-dev file desktop-file-utils
+             openbox)
 fi
 if [[ " $* " == *" screenshot "* ]]; then
   packages+=(xvfb xauth openbox x11-utils xdotool imagemagick)

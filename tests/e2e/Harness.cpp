@@ -30,6 +30,22 @@ QString TextAfter(const QString& line, const QString& key)
     return at < 0 ? QString() : line.mid(at + key.size() + 2);
 }
 
+// Reads until the condition holds; fails the test after timeoutMs.
+template <class State>
+State WaitUntil(const std::function<State()>& read, const std::function<bool(const State&)>& condition, const char* what,
+                int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    State now = read();
+    while (!condition(now) && clock.elapsed() < timeoutMs) {
+        QThread::msleep(20);
+        now = read();
+    }
+    EXPECT_TRUE(condition(now)) << "timed out waiting until " << what;
+    return now;
+}
+
 }  // namespace
 
 Snapshot Snapshot::Parse(const QString& text)
@@ -341,15 +357,7 @@ DesktopState Session::ReadDesktop()
 
 DesktopState Session::WaitForDesktop(const std::function<bool(const DesktopState&)>& condition, const char* what, int timeoutMs)
 {
-    QElapsedTimer clock;
-    clock.start();
-    DesktopState now = ReadDesktop();
-    while (!condition(now) && clock.elapsed() < timeoutMs) {
-        Sleep(20);
-        now = ReadDesktop();
-    }
-    EXPECT_TRUE(condition(now)) << "timed out waiting until " << what;
-    return now;
+    return WaitUntil<DesktopState>([this] { return ReadDesktop(); }, condition, what, timeoutMs);
 }
 
 Snapshot Session::Read()
@@ -362,15 +370,7 @@ Snapshot Session::Read()
 
 Snapshot Session::WaitFor(const std::function<bool(const Snapshot&)>& condition, const char* what, int timeoutMs)
 {
-    QElapsedTimer clock;
-    clock.start();
-    Snapshot now = Read();
-    while (!condition(now) && clock.elapsed() < timeoutMs) {
-        Sleep(20);
-        now = Read();
-    }
-    EXPECT_TRUE(condition(now)) << "timed out waiting until " << what;
-    return now;
+    return WaitUntil<Snapshot>([this] { return Read(); }, condition, what, timeoutMs);
 }
 
 void Session::Sleep(int milliseconds)
