@@ -29,11 +29,10 @@
 #include <xcb/xinput.h>
 #include <xcb/xtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
+#include <cstdio>
+#include <cstdlib>
 #include <set>
 
 namespace input {
