@@ -1,6 +1,7 @@
 // Start-up: connect to the desktop, create the main and the about window, run until the main
 // window is closed.
 #include "app/AboutForm.h"
+#include "app/HandlerScopes.h"
 #include "app/Icon.h"
 #include "app/MainForm.h"
 #include "input/PlatformDesktop.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
         return 1;
     }
     input::InstallDesktop(std::move(desktop));
+    app::OpenHandlerScopes();
 
     QApplication qt(argc, argv);
     QApplication::setWindowIcon(app::ApplicationIcon());

@@ -1,11 +1,12 @@
 #include "vcl/Application.h"
 
-#include "input/Input.h"
 #include "vcl/TerminationSignals.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
+
+#include <utility>
 
 namespace vcl {
 
@@ -69,15 +70,39 @@ void TApplication::ShowException(const std::exception& failure)
     box.exec();
 }
 
-void RunGuarded(const std::function<void()>& handler)
+namespace {
+
+HandlerWrapper& Wrapper()
 {
-    input::HandlerScope scope;
+    static HandlerWrapper wrapper;
+    return wrapper;
+}
+
+void RunReporting(const std::function<void()>& handler)
+{
     try {
         handler();
     } catch (const std::exception& failure) {
         if (Application)
             Application->ShowException(failure);
     }
+}
+
+}  // namespace
+
+void SetHandlerWrapper(HandlerWrapper wrapper)
+{
+    Wrapper() = std::move(wrapper);
+}
+
+void RunGuarded(const std::function<void()>& handler)
+{
+    if (!Wrapper()) {
+        RunReporting(handler);
+        return;
+    }
+    // Inside the wrapper, as the handler: a failure's message box is part of the handler.
+    Wrapper()([&handler] { RunReporting(handler); });
 }
 
 }  // namespace vcl

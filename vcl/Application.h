@@ -64,4 +64,9 @@ extern TApplication* Application;
 // application object; it never reaches Qt.
 void RunGuarded(const std::function<void()>& handler);
 
+// What every handler runs inside: it calls run once, around whatever the program needs to hold
+// for the length of a handler. Set once at start-up; by default a handler just runs.
+using HandlerWrapper = std::function<void(const std::function<void()>& run)>;
+void SetHandlerWrapper(HandlerWrapper wrapper);
+
 }  // namespace vcl

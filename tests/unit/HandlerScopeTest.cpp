@@ -1,4 +1,5 @@
 #include "input/Input.h"
+#include "vcl/Application.h"
 
 #include <gtest/gtest.h>
 
@@ -28,4 +29,25 @@ TEST(HandlerScope, EveryStretchOfAHandlerHasAStampOfItsOwn)
         EXPECT_NE(outerAgain, other);
     EXPECT_NE(outer, first);
     EXPECT_NE(nested, outer);
+}
+
+// The component layer runs every handler in a scope of its own, as the program sets it up: a
+// timer's tick and a handler that a nested loop runs inside it read the desktop apart, and what
+// runs outside any handler reads afresh.
+TEST(HandlerScope, EveryHandlerTheComponentLayerRunsHasAStampOfItsOwn)
+{
+    uint64_t outer = 0, nested = 0, outerAfterNested = 0, next = 0;
+    vcl::RunGuarded([&] {
+        outer = input::HandlerStamp();
+        vcl::RunGuarded([&] { nested = input::HandlerStamp(); });
+        outerAfterNested = input::HandlerStamp();
+    });
+    EXPECT_EQ(input::HandlerStamp(), 0u);
+    vcl::RunGuarded([&] { next = input::HandlerStamp(); });
+    for (uint64_t stamp : {outer, nested, outerAfterNested, next})
+        EXPECT_NE(stamp, 0u) << "a handler runs in a scope";
+    EXPECT_NE(nested, outer);
+    EXPECT_NE(outerAfterNested, nested);
+    EXPECT_NE(next, outer);
+    EXPECT_NE(next, outerAfterNested);
 }
