@@ -37,10 +37,11 @@ public:
     virtual void ButtonEvent(uint32_t flags, int32_t dx, int32_t dy, uint32_t data, uintptr_t extraInfo) = 0;
 };
 
-// One handler of the program, as the event loop runs it. All that a handler asks of the desktop
-// is answered from one reading of it, taken at its first question, as user32 answers from the
-// key-state table it keeps; the next handler, and a handler run by a loop nested in this one,
-// read afresh. Outside any handler every question reads afresh.
+// One handler of the program, as the event loop runs it. The X11 desktop answers all that a
+// handler asks of it from one reading, taken at its first question (one round trip a tick, and
+// the pointer and buttons it tells agree); the next handler, and a handler run by a loop nested
+// in this one, read afresh, as does every question outside any handler. Other desktops read
+// live at every question, as user32's GetAsyncKeyState does, and ignore the scope.
 class HandlerScope {
 public:
     HandlerScope();

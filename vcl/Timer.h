@@ -9,7 +9,7 @@ namespace vcl {
 
 class TTimer final : public TObject {
 public:
-    // The system does not tick faster than this; shorter intervals are raised to it.
+    // This layer's own floor, whatever Qt could do: shorter intervals are raised to it.
     static constexpr int MinimumInterval = 10;
 
     explicit TTimer(QObject* owner);
