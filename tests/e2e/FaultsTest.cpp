@@ -54,6 +54,8 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal,
 
 TEST_F(Faults, LosingTheXServerEndsWithOneLineAndNonZeroCode)
 {
+    ExpectExitCode(1);
+    ExpectOnStandardError("mivoro-toy: lost the connection to the X server");
     StartServer();
     StartProgram();
     ClickControl("Button1");  // recording, so the input connection is busy too
@@ -76,12 +78,10 @@ TEST_F(Faults, WithoutAnXDisplayItSaysWhatItNeeds)
     };
     for (const auto& [display, message] : rows) {
         QProcess program;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove("LD_PRELOAD");
+        Prepare(program);
+        QProcessEnvironment environment = program.processEnvironment();
         if (*display)
             environment.insert("DISPLAY", display);
-        else
-            environment.remove("DISPLAY");
         program.setProcessEnvironment(environment);
         program.start(BuildDir() + "/mivoro-toy", {});
         ASSERT_TRUE(program.waitForFinished(10000)) << display;
@@ -93,6 +93,7 @@ TEST_F(Faults, WithoutAnXDisplayItSaysWhatItNeeds)
 
 TEST_F(Faults, UnderWaylandItRunsOnXWaylandAndSaysSoOnce)
 {
+    ExpectOnStandardError("only X11 windows can be recorded and replayed");
     StartServer();
     StartProgram({"WAYLAND_DISPLAY=wayland-0", "XDG_SESSION_TYPE=wayland", "QT_QPA_PLATFORM=wayland"});
     ClickControl("Button1");

@@ -1,14 +1,19 @@
 #include "Harness.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QThread>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <utility>
+
+#include <sys/prctl.h>
+#include <unistd.h>
 
 namespace e2e {
 namespace {
@@ -46,7 +51,37 @@ State WaitUntil(const std::function<State()>& read, const std::function<bool(con
     return now;
 }
 
+// A folder only its owner may enter, as a home and a runtime folder are.
+QString PrivateFolder(const QTemporaryDir& dir, const QString& name)
+{
+    const QString path = dir.filePath(name);
+    QDir().mkpath(path);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return path;
+}
+
+// What a sanitizer writes when it finds a fault.
+bool IsSanitizerReport(const QString& line)
+{
+    static const QRegularExpression report(
+        QStringLiteral("AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|ThreadSanitizer|MemorySanitizer|runtime error:"));
+    return report.match(line).hasMatch();
+}
+
 }  // namespace
+
+void EndWithTests(QProcess& process)
+{
+    // The kernel sends SIGKILL when the thread that started the process ends: here the tests'
+    // one thread, which ends only with the test binary.
+    const pid_t tests = ::getpid();
+    process.setChildProcessModifier([tests] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // The tests may have ended between the fork and the line above.
+        if (::getppid() != tests)
+            ::_exit(127);
+    });
+}
 
 Snapshot Snapshot::Parse(const QString& text)
 {
@@ -133,10 +168,38 @@ QString Session::BuildDir()
     return QCoreApplication::applicationDirPath() + QStringLiteral("/../..");
 }
 
+Session::Session()
+    : dir_(std::make_unique<QTemporaryDir>())
+{
+}
+
+QProcessEnvironment Session::Environment() const
+{
+    const QProcessEnvironment caller = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment;
+    for (const char* name : {"PATH", "LD_LIBRARY_PATH", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+        if (caller.contains(QLatin1String(name)))
+            environment.insert(QLatin1String(name), caller.value(QLatin1String(name)));
+    }
+    // The program's texts are Czech: a UTF-8 locale that every machine has.
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    environment.insert(QStringLiteral("HOME"), PrivateFolder(*dir_, QStringLiteral("home")));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), PrivateFolder(*dir_, QStringLiteral("runtime")));
+    if (!display_.isEmpty())
+        environment.insert(QStringLiteral("DISPLAY"), display_);
+    return environment;
+}
+
+void Session::Prepare(QProcess& process) const
+{
+    process.setProcessEnvironment(Environment());
+    EndWithTests(process);
+}
+
 void Session::StartServer(const QString& screen)
 {
-    dir_ = std::make_unique<QTemporaryDir>();
     server_ = std::make_unique<QProcess>();
+    Prepare(*server_);
     server_->setProcessChannelMode(QProcess::SeparateChannels);
     // -displayfd 1: the server picks a free display and tells its number on standard output.
     server_->start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
@@ -156,14 +219,8 @@ void Session::StartServer(const QString& screen)
 
 void Session::StartWindowManager()
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), display_);
-    // Its own folders, so that nothing of the user's desktop comes in.
-    environment.insert(QStringLiteral("HOME"), dir_->path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_->filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), dir_->filePath(QStringLiteral("cache")));
     windowManager_ = std::make_unique<QProcess>();
-    windowManager_->setProcessEnvironment(environment);
+    Prepare(*windowManager_);
     windowManager_->setStandardOutputFile(QProcess::nullDevice());
     // Windows that show while openbox starts are managed as already there, and never get the
     // focus: it runs the startup command once it is running.
@@ -185,20 +242,28 @@ void Session::StartWindowManager()
 
 void Session::StartProgram(const QStringList& extraEnvironment)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), display_);
-    environment.insert(QStringLiteral("LD_PRELOAD"), BuildDir() + QStringLiteral("/tests/e2e/libmivoro_probe.so"));
-    environment.insert(QStringLiteral("MIVORO_PROBE_OUT"), dir_->filePath(QStringLiteral("probe.txt")));
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    LaunchProgram(BuildDir() + QStringLiteral("/mivoro-toy"), {},
+                  QStringList{QStringLiteral("LD_PRELOAD=") + BuildDir() + QStringLiteral("/tests/e2e/libmivoro_probe.so"),
+                              QStringLiteral("MIVORO_PROBE_OUT=") + dir_->filePath(QStringLiteral("probe.txt"))} +
+                      extraEnvironment);
+    if (HasFatalFailure())
+        return;
+    WaitFor([](const Snapshot& s) { return s.Has("Form1") && s.windows.at("Form1").visible; }, "the main window shows");
+}
+
+void Session::LaunchProgram(const QString& executable, const QStringList& arguments, const QStringList& extraEnvironment)
+{
+    program_ = std::make_unique<QProcess>();
+    Prepare(*program_);
+    QProcessEnvironment environment = program_->processEnvironment();
     for (const QString& pair : extraEnvironment)
         environment.insert(pair.section('=', 0, 0), pair.section('=', 1));
-    program_ = std::make_unique<QProcess>();
     program_->setProcessEnvironment(environment);
     program_->setProcessChannelMode(QProcess::ForwardedOutputChannel);
-    program_->start(BuildDir() + QStringLiteral("/mivoro-toy"), {});
-    ASSERT_TRUE(program_->waitForStarted(5000));
-    WaitFor([](const Snapshot& s) { return s.Has("Form1") && s.windows.at("Form1").visible; }, "the main window shows");
+    programErrors_.clear();
+    programEnded_ = false;
+    program_->start(executable, arguments);
+    ASSERT_TRUE(program_->waitForStarted(5000)) << executable.toStdString() << " does not start";
 }
 
 QString Session::ScratchPath(const QString& name) const
@@ -220,10 +285,45 @@ void Session::StopServer()
     server_->waitForFinished(5000);
 }
 
+void Session::EndProgram()
+{
+    if (std::exchange(programEnded_, true))
+        return;
+    QStringList faults;
+    if (program_->state() != QProcess::NotRunning) {
+        program_->terminate();
+        if (!program_->waitForFinished(10000)) {
+            faults << QStringLiteral("it was still running 10 s after SIGTERM");
+            program_->kill();
+            program_->waitForFinished(3000);
+        }
+    }
+    const QString errors = ProgramErrors();
+    if (faults.isEmpty() && program_->exitStatus() == QProcess::CrashExit)
+        faults << QStringLiteral("it was ended by signal %1").arg(program_->exitCode());
+    else if (faults.isEmpty() && program_->exitCode() != expectedExitCode_)
+        faults << QStringLiteral("exit code %1, not %2").arg(program_->exitCode()).arg(expectedExitCode_);
+    QStringList unexpected;
+    bool sanitizer = false;
+    for (const QString& line : errors.split('\n', Qt::SkipEmptyParts)) {
+        if (IsSanitizerReport(line))
+            sanitizer = true;
+        else if (std::none_of(expectedErrors_.begin(), expectedErrors_.end(), [&line](const QString& text) { return line.contains(text); }))
+            unexpected << line;
+    }
+    if (sanitizer)
+        faults << QStringLiteral("a sanitizer reported a fault");
+    if (!unexpected.isEmpty())
+        faults << QStringLiteral("unexpected on standard error: ") + unexpected.join(QStringLiteral(" / "));
+    if (!faults.isEmpty())
+        ADD_FAILURE() << "the program ended badly: " << faults.join(QStringLiteral("; ")).toStdString()
+                      << "\nits standard error:\n" << errors.toStdString();
+    else if (HasFailure())
+        std::fprintf(stderr, "program's standard error:\n%s\n", qPrintable(errors));
+}
+
 void Session::TearDown()
 {
-    if (program_ && HasFailure())
-        std::fprintf(stderr, "program's standard error:\n%s\n", qPrintable(ProgramErrors()));
     if (observer_) {
         observer_->kill();
         observer_->waitForFinished(3000);
@@ -232,12 +332,8 @@ void Session::TearDown()
         other->kill();
         other->waitForFinished(3000);
     }
-    if (program_ && program_->state() != QProcess::NotRunning) {
-        program_->terminate();
-        if (!program_->waitForFinished(3000))
-            program_->kill();
-        program_->waitForFinished(3000);
-    }
+    if (program_)
+        EndProgram();
     if (windowManager_) {
         windowManager_->terminate();
         windowManager_->waitForFinished(3000);
@@ -250,9 +346,7 @@ void Session::TearDown()
 
 bool Session::RunOnDisplay(QProcess& process, const QString& program, const QStringList& arguments, int timeoutMs)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), display_);
-    process.setProcessEnvironment(environment);
+    Prepare(process);
     process.start(program, arguments);
     return process.waitForFinished(timeoutMs) && process.exitStatus() == QProcess::NormalExit;
 }
@@ -277,9 +371,7 @@ QProcess& Session::StartOther(const QString& program, const QStringList& argumen
 {
     others_.push_back(std::make_unique<QProcess>());
     QProcess& other = *others_.back();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), display_);
-    other.setProcessEnvironment(environment);
+    Prepare(other);
     other.start(program, arguments);
     EXPECT_TRUE(other.waitForStarted(5000)) << program.toStdString() << " does not start";
     return other;
@@ -302,9 +394,7 @@ void PrintTo(const PointerEvent& event, std::ostream* out)
 void Session::StartObserver()
 {
     observer_ = std::make_unique<QProcess>();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), display_);
-    observer_->setProcessEnvironment(environment);
+    Prepare(*observer_);
     observer_->start(BuildDir() + QStringLiteral("/tests/e2e/pointer-observer"), {});
     ASSERT_TRUE(observer_->waitForStarted(5000));
     observed_.clear();

@@ -7,6 +7,7 @@
 
 #include <QMargins>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -87,22 +88,50 @@ struct DesktopState {
     int StackingPlace(unsigned long window) const;
 };
 
+// Makes the process end with the test binary, however that ends (also by SIGKILL).
+void EndWithTests(QProcess& process);
+
+// Every process of a session runs in an environment of the session's own, whatever the caller's
+// desktop has set: a private home and runtime folder, a locale chosen here, no session bus, no
+// Wayland display, no settings of Qt's or of the caller's XDG folders. Only what running at all
+// needs comes from the caller: PATH, LD_LIBRARY_PATH and the sanitizers' options.
+//
+// When the test ends, the session checks how the program ended: the test or the session closed it
+// (SIGTERM), and it ended with exit code 0, or the one the test expects, and wrote nothing on its
+// standard error that the test does not expect. A sanitizer's report always fails the test.
 class Session : public testing::Test {
 protected:
+    Session();
     void TearDown() override;
 
     // Starts a private X server; screen like "1024x768x24".
     void StartServer(const QString& screen = QStringLiteral("1024x768x24"));
     // Starts Debian's openbox on the server and waits until it runs and manages the screen.
     void StartWindowManager();
-    // Starts the program and waits until its main window shows.
+    // Starts the program and waits until its main window shows; extraEnvironment holds
+    // "NAME=value" pairs the test wants set beside the session's own environment.
     void StartProgram(const QStringList& extraEnvironment = {});
+    // Starts another executable as the program, without waiting for any window.
+    void LaunchProgram(const QString& executable, const QStringList& arguments, const QStringList& extraEnvironment = {});
     QString Display() const { return display_; }
     // A path in the session's own scratch folder.
     QString ScratchPath(const QString& name) const;
     QProcess& Program() { return *program_; }
     // What the program has written to its standard error so far.
     QString ProgramErrors();
+
+    // The program is to end with this exit code rather than 0.
+    void ExpectExitCode(int code) { expectedExitCode_ = code; }
+    // Lines on the program's standard error that hold this text are expected (the test checks
+    // them itself); a sanitizer's report is never expected.
+    void ExpectOnStandardError(const QString& text) { expectedErrors_ << text; }
+    // Closes the program when it still runs and checks how it ended, once; TearDown does this.
+    void EndProgram();
+
+    // The session's environment, with DISPLAY once the server runs.
+    QProcessEnvironment Environment() const;
+    // Gives a process the session's environment and ends it with the test binary.
+    void Prepare(QProcess& process) const;
     // Ends the X server under the program's feet.
     void StopServer();
 
@@ -149,6 +178,9 @@ private:
     QByteArray observed_;
     QString programErrors_;
     QString display_;
+    int expectedExitCode_ = 0;
+    bool programEnded_ = false;
+    QStringList expectedErrors_;
 };
 
 }  // namespace e2e

@@ -3,10 +3,8 @@
 #include "Harness.h"
 
 #include <QFile>
-#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <csignal>
 
@@ -18,22 +16,16 @@ TEST_F(Privacy, WritesNoFileAndTalksOnlyToTheXServer)
     if (strace.isEmpty())
         GTEST_SKIP() << "strace is not installed";
     StartServer();
-    QTemporaryDir session;
-    QString log = session.filePath("strace.log");
+    QString log = ScratchPath("strace.log");
 
-    // As on a desktop: a runtime folder of the session's own; no screen reader listening.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("DISPLAY", Display());
-    environment.insert("XDG_RUNTIME_DIR", session.path());
-    environment.remove("DBUS_SESSION_BUS_ADDRESS");
-    environment.remove("LD_PRELOAD");
-    environment.remove("QT_QPA_PLATFORM");
+    // As on a desktop without a session bus: no screen reader listening. The program, which is
+    // strace's child, ends with the tests too: setpriv asks for it before it becomes the program.
     QProcess traced;
-    traced.setProcessEnvironment(environment);
+    Prepare(traced);
     traced.start(strace, {"-f", "-qq", "-o", log, "-e",
                           "trace=open,openat,creat,truncate,rename,renameat,renameat2,unlink,unlinkat,mkdir,mkdirat,"
                           "symlink,link,socket,connect,bind",
-                          BuildDir() + "/mivoro-toy"});
+                          "setpriv", "--pdeathsig", "KILL", BuildDir() + "/mivoro-toy"});
     ASSERT_TRUE(traced.waitForStarted());
     QString window = Run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "Mivoro toy"}).trimmed();
     ASSERT_FALSE(window.isEmpty());
@@ -53,7 +45,11 @@ TEST_F(Privacy, WritesNoFileAndTalksOnlyToTheXServer)
     QString pid = Run("xdotool", {"getwindowpid", window.section('\n', 0, 0)}).trimmed();
     ASSERT_FALSE(pid.isEmpty());
     ::kill(pid.toInt(), SIGTERM);
-    ASSERT_TRUE(traced.waitForFinished(10000));
+    ASSERT_TRUE(traced.waitForFinished(10000)) << "something the program started outlives it";
+    // strace ends as the program did.
+    EXPECT_EQ(traced.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(traced.exitCode(), 0);
+    EXPECT_EQ(QString::fromLocal8Bit(traced.readAllStandardError()), "");
 
     QFile file(log);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -88,16 +88,14 @@ TEST_F(Recording, RecordsMovesQuickAndHeldPressesAndStopsOnKFromAnotherWindow)
 
     // Another program takes the focus; K tapped there, quicker than a tick, stops the recording.
     QProcess other;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("DISPLAY", Display());
-    other.setProcessEnvironment(environment);
+    Prepare(other);
     other.start("xmessage", {"-geometry", "+700+500", "another program"});
     ASSERT_TRUE(other.waitForStarted());
     QString otherId;
     for (int attempt = 0; attempt < 100 && otherId.isEmpty(); ++attempt) {
         Sleep(50);
         QProcess search;
-        search.setProcessEnvironment(environment);
+        Prepare(search);
         search.start("xdotool", {"search", "--onlyvisible", "--class", "Xmessage"});
         search.waitForFinished();
         otherId = QString::fromLatin1(search.readAllStandardOutput()).trimmed().section('\n', 0, 0);

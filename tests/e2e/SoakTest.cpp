@@ -67,6 +67,7 @@ TEST_F(Soak, RecordingAndLoopingPlaybackUnderLoadKeepEveryEntryAndMemoryInBounds
     listEntries.remove();
 
     QProcess load;
+    Prepare(load);
     load.start("sh", {"-c", "while :; do :; done"});
     ASSERT_TRUE(load.waitForStarted());
 

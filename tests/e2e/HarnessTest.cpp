@@ -1,0 +1,170 @@
+// The session's own mechanics, run on a stand-in for the program: how the program ended is
+// checked when the test ends, and the program runs in an environment of the session's own.
+#include "Harness.h"
+
+#include <gtest/gtest-spi.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Ending {
+    const char* name;
+    const char* onTerm;                  // what the stand-in does on SIGTERM
+    std::vector<const char*> errors;     // what it writes on standard error
+    int expectedCode;                    // what the test says it ends with
+    std::vector<const char*> expected;   // what the test says it writes
+    std::vector<const char*> complaints; // what the failure says; none: the end passes
+};
+
+const char* const LeakReport[] = {
+    "=================================================================",
+    "==4242==ERROR: LeakSanitizer: detected memory leaks",
+    "Direct leak of 64 byte(s) in 1 object(s) allocated from:",
+    "    #0 0x7f0000001234 in operator new(unsigned long)",
+    "SUMMARY: AddressSanitizer: 64 byte(s) leaked in 1 allocation(s).",
+};
+
+std::vector<const char*> WithLeakReport(std::vector<const char*> lines)
+{
+    lines.insert(lines.end(), std::begin(LeakReport), std::end(LeakReport));
+    return lines;
+}
+
+}  // namespace
+
+// A session whose program is the stand-in.
+class StandInSession : public e2e::Session {
+protected:
+    // Starts the stand-in and waits until it is ready; gives its environment, one "NAME=value" a line.
+    QStringList Launch(const char* onTerm, const std::vector<const char*>& errors, const QStringList& extra = {})
+    {
+        const QString ready = ScratchPath("ready");
+        QStringList arguments{ready, onTerm};
+        for (const char* line : errors)
+            arguments << line;
+        LaunchProgram(BuildDir() + "/tests/e2e/stand-in", arguments, extra);
+        for (int wait = 0; wait < 250 && !QFile::exists(ready); ++wait)
+            Sleep(20);
+        QFile file(ready);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << "the stand-in does not get ready";
+        return QString::fromLocal8Bit(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+};
+
+class ProgramEnd : public StandInSession, public testing::WithParamInterface<Ending> {};
+
+TEST_P(ProgramEnd, FailsTheTestUnlessTheProgramEndsAsExpected)
+{
+    const Ending& row = GetParam();
+    Launch(row.onTerm, row.errors);
+    ASSERT_FALSE(HasFailure());
+    ExpectExitCode(row.expectedCode);
+    for (const char* text : row.expected)
+        ExpectOnStandardError(text);
+
+    testing::TestPartResultArray results;
+    {
+        testing::ScopedFakeTestPartResultReporter spy(testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD,
+                                                      &results);
+        EndProgram();
+    }
+    std::string said;
+    for (int i = 0; i < results.size(); ++i)
+        said += results.GetTestPartResult(i).message() + std::string("\n");
+    if (row.complaints.empty()) {
+        EXPECT_EQ(results.size(), 0) << said;
+        return;
+    }
+    ASSERT_EQ(results.size(), 1) << said;
+    EXPECT_TRUE(results.GetTestPartResult(0).nonfatally_failed()) << "the test goes on to end the session";
+    for (const char* complaint : row.complaints)
+        EXPECT_NE(said.find(complaint), std::string::npos) << "missing \"" << complaint << "\" in:\n" << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, ProgramEnd,
+    testing::Values(
+        Ending{"SilentAndZero", "exit:0", {}, 0, {}, {}},
+        Ending{"LeakReportAndCode23", "exit:23", WithLeakReport({}), 0, {},
+               {"exit code 23, not 0", "a sanitizer reported a fault", "Direct leak of 64 byte(s)"}},
+        Ending{"LeakReportAndZero", "exit:0", WithLeakReport({}), 0, {}, {"a sanitizer reported a fault", "detected memory leaks"}},
+        Ending{"UndefinedBehaviourEvenWhenTheLineIsExpected", "exit:0",
+               {"replay/Player.cpp:40:17: runtime error: signed integer overflow"}, 0, {"replay/Player.cpp"},
+               {"a sanitizer reported a fault", "signed integer overflow"}},
+        Ending{"UnexpectedLine", "exit:0", {"QWidget: something went wrong"}, 0, {},
+               {"unexpected on standard error: QWidget: something went wrong"}},
+        Ending{"ExpectedLine", "exit:0", {"mivoro-toy: said on purpose"}, 0, {"said on purpose"}, {}},
+        Ending{"ExpectedLineBesideAnUnexpectedOne", "exit:0", {"mivoro-toy: said on purpose", "and this too"}, 0,
+               {"said on purpose"}, {"unexpected on standard error: and this too"}},
+        Ending{"OtherCode", "exit:3", {}, 0, {}, {"exit code 3, not 0"}},
+        Ending{"ExpectedCode", "exit:1", {}, 1, {}, {}},
+        Ending{"ZeroWhereOneIsExpected", "exit:0", {}, 1, {}, {"exit code 0, not 1"}},
+        Ending{"Crash", "crash", {}, 0, {}, {"it was ended by signal 11"}},
+        Ending{"IgnoresTheSignal", "ignore", {}, 0, {}, {"still running 10 s after SIGTERM"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class SessionEnvironment : public StandInSession {};
+
+// The caller's desktop session must not reach the program; what running needs must.
+TEST_F(SessionEnvironment, IsTheSessionsOwnWhateverTheCallerHasSet)
+{
+    const std::pair<const char*, const char*> caller[] = {
+        {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/run/user/1000/bus"},
+        {"QT_SCALE_FACTOR", "2"},
+        {"QT_QPA_PLATFORMTHEME", "gtk3"},
+        {"QT_QPA_PLATFORM", "wayland"},
+        {"QT_STYLE_OVERRIDE", "kvantum"},
+        {"QT_IM_MODULE", "ibus"},
+        {"QT_FONT_DPI", "144"},
+        {"WAYLAND_DISPLAY", "wayland-0"},
+        {"XDG_CONFIG_HOME", "/home/someone/.config"},
+        {"XDG_SESSION_TYPE", "x11"},
+        {"XDG_CURRENT_DESKTOP", "XFCE"},
+        {"LC_ALL", "cs_CZ.ISO-8859-2"},
+        {"LD_PRELOAD", "/usr/lib/libsomething.so"},
+        {"ASAN_OPTIONS", "detect_leaks=1"},
+        {"DISPLAY", ":0"},
+    };
+    std::map<QByteArray, QByteArray> saved;
+    for (const auto& [name, value] : caller) {
+        if (qEnvironmentVariableIsSet(name))
+            saved[name] = qgetenv(name);
+        qputenv(name, value);
+    }
+    const QStringList environment = Launch("exit:0", {}, {"MIVORO_WANTED=by the test"});
+    for (const auto& [name, value] : caller) {
+        if (saved.count(name))
+            qputenv(name, saved[name]);
+        else
+            qunsetenv(name);
+    }
+
+    std::map<QString, QString> got;
+    for (const QString& line : environment)
+        got[line.section('=', 0, 0)] = line.section('=', 1);
+    for (const auto& [name, value] : caller) {
+        if (QByteArray(name) == "ASAN_OPTIONS")
+            EXPECT_EQ(got[name], value) << "the sanitizers' options pass";
+        else
+            EXPECT_EQ(got.count(name), 0u) << name << "=" << got[name].toStdString();
+    }
+    EXPECT_EQ(got["MIVORO_WANTED"], "by the test");
+    EXPECT_EQ(got["PATH"], qEnvironmentVariable("PATH"));
+    EXPECT_EQ(got["LANG"], "C.UTF-8");
+    for (const char* folder : {"HOME", "XDG_RUNTIME_DIR"}) {
+        const QFileInfo info(got[folder]);
+        EXPECT_TRUE(info.isDir()) << folder;
+        EXPECT_TRUE(got[folder].startsWith(ScratchPath(""))) << folder << " is the session's own";
+        EXPECT_TRUE(info.permissions().testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+            << folder;
+        EXPECT_FALSE(info.permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                           QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther))
+            << folder << " is open to its owner only";
+    }
+}
