@@ -4,6 +4,7 @@
 #include "app/HandlerScopes.h"
 #include "app/Icon.h"
 #include "app/MainForm.h"
+#include "app/SessionBus.h"
 #include "input/PlatformDesktop.h"
 #include "vcl/Application.h"
 
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
     input::InstallDesktop(std::move(desktop));
     app::OpenHandlerScopes();
 
+    app::PreventSessionBusLaunch();
     QApplication qt(argc, argv);
     QApplication::setWindowIcon(app::ApplicationIcon());
     vcl::TApplication application(QCoreApplication::applicationFilePath());
