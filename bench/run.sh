@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Measures the performance goals of the program on a private Xvfb and prints one table: goal,
 # figure, target, whether it holds. Builds in build-bench; takes about ten minutes. Figures are
-# only meaningful on an otherwise idle machine: the load average is printed with them.
+# only meaningful on an otherwise idle machine: the load average is printed with them. The raw
+# figures, and what each benchmark wrote on standard error, are kept in build-bench/bench-results/.
+# A wait that runs out fails the run, naming the step and what it waited for.
 #   bench/run.sh            everything
 #   STEPS="tick pace" ...   only some of: tick cpu idle pace startup micro
 #   TICK_SECONDS=10 ...     seconds of recording timed per list length (default 10)
@@ -70,11 +72,27 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# The step running now; what the benchmarks of a step write on standard error is kept beside
+# the figures, in $results/STEP.stderr.
+step=setup
+fail() { echo "bench/run.sh: $step: $* (what the benchmarks wrote is in $results/)" >&2; exit 1; }
+# Runs a command every 0.1 s until it succeeds; when the seconds run out the whole run fails,
+# naming the step and what it waited for, so that no figure comes from partial data.
+wait_until() {
+  local seconds=$1 what=$2 tries
+  shift 2
+  for ((tries = seconds * 10; tries > 0; tries--)); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  fail "timed out after $seconds s waiting until $what"
+}
+ended() { ! kill -0 "$1" 2>/dev/null; }
+
 # A private X server: -displayfd names a free display once the server listens.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$results/xvfb.stderr" &
 pids+=($!)
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-[[ -s $work/display ]] || { echo "bench/run.sh: Xvfb did not start" >&2; exit 1; }
+wait_until 10 "Xvfb names its display" test -s "$work/display"
 display=$(head -1 "$work/display")
 export DISPLAY=:$display
 # No session bus and no accessibility unless a measurement brings its own.
@@ -111,14 +129,14 @@ descendants() {
 # 20 s for it to show.
 find_window() {
   window=$(timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -1) ||
-    { echo "bench/run.sh: no window named $1 showed" >&2; exit 1; }
+    fail "timed out after 20 s waiting until a window named $1 shows"
   eval "$(xdotool getwindowgeometry --shell "$window")"
   left=$X top=$Y
 }
 # The program's main window and the centre of one of its controls, in root coordinates; the
 # controls sit at fixed places in the client area (app/MainForm.cpp).
 start_program() {
-  "$@" &
+  "$@" 2>>"$results/$step.stderr" &
   app=$!
   pids+=("$app")
   find_window '^Mivoro toy$'
@@ -136,9 +154,9 @@ jdi_from_keyboard() {
   "$build/tests/e2e/xtest-tap" key space
 }
 stop_program() { end "$app"; }
-# Waits at most 10 s for a process to end by itself, then ends it.
+# Waits at most 10 s for a process to end by itself.
 await_end() {
-  for _ in $(seq 100); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+  wait_until 10 "$2 ends" ended "$1"
   end "$1"
 }
 
@@ -166,7 +184,7 @@ settle() { xdotool mousemove "$path_x" "$path_y"; sleep 1; }
 
 # One round of the CPU comparison: each subject in turn, under the same path.
 cpu_floor_round() {
-  "$build/bench/minimal-window" --tick &
+  "$build/bench/minimal-window" --tick 2>>"$results/$step.stderr" &
   local floor=$!
   pids+=("$floor")
   find_window '^Minimal window$'
@@ -177,11 +195,11 @@ cpu_floor_round() {
 cpu_cnee_round() {
   # The whole screen's pointer motion and buttons, to a file, until it is ended.
   cnee --record --mouse --events-to-record -1 --data-to-record -1 --seconds-to-record -1 \
-    --out-file "$work/cnee.xns" --err-file "$work/cnee.log" 2>>"$work/cnee.log" &
+    --out-file "$work/cnee.xns" --err-file "$results/cnee.log" 2>>"$results/cnee.log" &
   local cnee=$!
   pids+=("$cnee")
   settle
-  kill -0 "$cnee" 2>/dev/null || { echo "bench/run.sh: cnee did not start:" >&2; cat "$work/cnee.log" >&2; exit 1; }
+  kill -0 "$cnee" 2>/dev/null || fail "cnee did not start"
   cpu_during_path "$cnee" >>"$work/cpu-cnee.txt"
   sleep 0.5
   end "$cnee"
@@ -217,11 +235,11 @@ cpu_accessible_round() {
   # shellcheck disable=SC2016
   dbus-run-session -- bash -c '
     "$1" --launch-immediately --a11y=1 --screen-reader=1 &
-    gdbus wait --session --timeout 10 org.a11y.Bus || exit 1
+    gdbus wait --session --timeout 10 org.a11y.Bus || { echo "bench/run.sh: the accessibility bus did not start" >&2; exit 1; }
     echo "$DBUS_SESSION_BUS_ADDRESS" >"$2"
     echo $$ >"$3"
     exec env QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$4"' bus "$spi_launcher" "$work/bus" "$work/a11y.pid" "$build/mivoro-toy" \
-    >>"$work/a11y.log" 2>&1 &
+    >>"$results/a11y.log" 2>&1 &
   local session=$!
   pids+=("$session")
   find_window '^Mivoro toy$'
@@ -252,21 +270,22 @@ cpu_accessible_round() {
   "$build/tests/e2e/xtest-tap" key k
   sleep 0.5
   DBUS_SESSION_BUS_ADDRESS=$address timeout 60 /usr/bin/python3 "$root/bench/accessible-list.py" "$app" \
-    >"$work/accessible-list.txt" 2>>"$work/a11y.log" || true
+    >"$work/accessible-list.txt" 2>>"$results/a11y.log" ||
+    fail "the list could not be read through the screen reader's bus within 60 s"
   local entries first middle last
   entries=$(value entries "$work/accessible-list.txt") first=$(value first "$work/accessible-list.txt")
   middle=$(value middle "$work/accessible-list.txt") last=$(value last "$work/accessible-list.txt")
   echo "${entries:-0} ${first:--} ${middle:--} ${last:--}" >>"$work/accessible-read.txt"
   # The program is not this shell's child: the session ends when it has, with its daemons.
   stop_program
-  await_end "$session"
+  await_end "$session" "the D-Bus session, with the program"
 }
 
 # Goal 3: CPU under one scripted input, side by side in one run: the floor, a general X event
 # recorder (GNU Xnee's cnee), the program recording, the program playing back, and the program
 # recording with a screen reader's bus present; in interleaved rounds, medians reported.
 cpu() {
-  rm -f "$work"/cpu-*.txt "$work"/cnee-moves.txt "$work"/playback-seen.txt "$work"/accessible-*.txt
+  rm -f "$work"/cpu-*.txt "$work"/cnee-moves.txt "$work"/playback-seen.txt "$work"/accessible-*.txt "$results/a11y.log" "$results/cnee.log"
   for round in $(seq "$rounds"); do
     echo "CPU under the pointer path, round $round of $rounds..." >&2
     loads+=("$(load)")
@@ -275,7 +294,7 @@ cpu() {
     cpu_program_round
     cpu_accessible_round
   done
-  cp "$work"/cpu-*.txt "$work"/cnee-moves.txt "$work"/playback-seen.txt "$work"/accessible-*.txt "$work"/a11y.log "$results/"
+  cp "$work"/cpu-*.txt "$work"/cnee-moves.txt "$work"/playback-seen.txt "$work"/accessible-*.txt "$results/"
   each() { paste -sd/ "$work/$1" | sed 's|/| / |g'; }
   # Each round's figure over that round's floor: steadier than the medians while the load drifts.
   rounds_ratio() { paste -d' ' "$work/$1" "$work/cpu-floor.txt" | awk '{ printf "%.2f\n", ($2 > 0) ? $1 / $2 : 0 }' | paste -sd/ | sed 's|/| / |g'; }
@@ -345,7 +364,7 @@ tick() {
     echo "Tick period with $entries entries in the list (3 runs)..." >&2
     loads+=("$(load)")
     for run in 1 2 3; do
-      "$build/bench/tick-bench" "$entries" "$tick_seconds" >"$results/tick-$entries-$run.txt" 2>/dev/null
+      "$build/bench/tick-bench" "$entries" "$tick_seconds" >"$results/tick-$entries-$run.txt" 2>"$results/tick-$entries-$run.stderr"
     done
     # Of three runs, the one with the median 99th percentile: one busy moment of another
     # program on the machine should not make the figure.
@@ -370,9 +389,9 @@ tick() {
 # through the end-to-end tests' probe, once playback is over.
 pace() {
   echo "Playback pace..." >&2
-  "$build/tests/e2e/pointer-observer" >"$work/observer.txt" &
+  "$build/tests/e2e/pointer-observer" >"$work/observer.txt" 2>>"$results/$step.stderr" &
   pids+=($!)
-  for _ in $(seq 50); do grep -q ready "$work/observer.txt" 2>/dev/null && break; sleep 0.1; done
+  wait_until 5 "the pointer observer is ready" grep -q ready "$work/observer.txt"
   # The probe lists the entries only once the gate file exists: listing them at every change
   # would load the program while it records and plays.
   start_program env LD_PRELOAD="$build/tests/e2e/libmivoro_probe.so" MIVORO_PROBE_OUT="$work/probe.txt" \
@@ -382,20 +401,21 @@ pace() {
   jdi
   "$build/bench/pointer-path" 100 600 480 20
   "$build/tests/e2e/xtest-tap" key k
-  for _ in $(seq 100); do probe_shows "control Button3 .* enabled=1" && break; sleep 0.1; done
+  wait_until 10 "the recording stops (Pusť to enabled)" probe_shows "control Button3 .* enabled=1"
   sleep 0.5
   xdotool mousemove "$((left + 341))" "$((top + 20))"   # Button3, "Pusť to"
   sleep 0.5
   boundary=$(wc -l <"$work/observer.txt")
   xdotool click 1
-  for _ in $(seq 100); do probe_shows "control Button3 .* enabled=0" && break; sleep 0.1; done
-  for _ in $(seq 600); do probe_shows "control Button3 .* enabled=1" && break; sleep 0.1; done
+  wait_until 10 "the playback starts (Pusť to disabled)" probe_shows "control Button3 .* enabled=0"
+  wait_until 60 "the playback ends (Pusť to enabled)" probe_shows "control Button3 .* enabled=1"
   touch "$work/list-entries"
-  for _ in $(seq 100); do
+  all_listed() {
+    local listed
     listed=$(grep -c '^entry ' "$work/probe.txt" || true)
-    [[ $listed -gt 0 && $listed == "$(awk '$1 == "accessible-entries" { print $3 }' "$work/probe.txt")" ]] && break
-    sleep 0.1
-  done
+    [[ $listed -gt 0 && $listed == "$(awk '$1 == "accessible-entries" { print $3 }' "$work/probe.txt")" ]]
+  }
+  wait_until 10 "the probe lists every entry" all_listed
   stop_program
   awk -v boundary="$boundary" '
     FNR == NR { if ($1 == "entry") { entries++; if ($2 != last) wanted[++distinct] = $2; last = $2 } next }
@@ -426,8 +446,8 @@ startup() {
   echo "Start-up..." >&2
   loads+=("$(load)")
   for _ in $(seq 7); do
-    "$build/bench/startup-time" "Mivoro toy" "$build/mivoro-toy" >>"$work/startup-program.txt"
-    "$build/bench/startup-time" "Minimal window" "$build/bench/minimal-window" >>"$work/startup-minimal.txt"
+    "$build/bench/startup-time" "Mivoro toy" "$build/mivoro-toy" >>"$work/startup-program.txt" 2>>"$results/$step.stderr"
+    "$build/bench/startup-time" "Minimal window" "$build/bench/minimal-window" >>"$work/startup-minimal.txt" 2>>"$results/$step.stderr"
   done
   program_ms=$(median <"$work/startup-program.txt")
   minimal_ms=$(median <"$work/startup-minimal.txt")
@@ -440,7 +460,7 @@ startup() {
 micro() {
   echo "Micro-benchmarks (Google Benchmark)..." >&2
   loads+=("$(load)")
-  "$build/bench/micro-bench" --benchmark_out="$results/micro.json" --benchmark_out_format=json >"$results/micro.txt" 2>/dev/null
+  "$build/bench/micro-bench" --benchmark_out="$results/micro.json" --benchmark_out_format=json >"$results/micro.txt" 2>"$results/micro.stderr"
   figure() { awk -v n="$1" '$1 == n { print $2, $3 }' "$results/micro.txt"; }
   row "micro: list box append, 0 / 1 M / 10 M" \
       "$(figure BM_ListBoxAdd/0/iterations:10000 | cut -d' ' -f1) / $(figure BM_ListBoxAdd/1000000/iterations:10000 | cut -d' ' -f1) / $(figure BM_ListBoxAdd/10000000/iterations:10000 | cut -d' ' -f1) ns; with its events handled: $(figure BM_ListBoxAddAndUpdate/0/iterations:2000 | cut -d' ' -f1) / $(figure BM_ListBoxAddAndUpdate/1000000/iterations:2000 | cut -d' ' -f1) / $(figure BM_ListBoxAddAndUpdate/10000000/iterations:2000 | cut -d' ' -f1) ns" \
@@ -449,7 +469,11 @@ micro() {
       "PositionText $(figure BM_PositionText), EntryCoordinate x+y $(figure BM_EntryCoordinate/position)" "(figure)" "-"
 }
 
-for step in $steps; do "$step"; done
+for step in $steps; do
+  : >"$results/$step.stderr"
+  "$step"
+done
+step=report
 
 {
   echo
