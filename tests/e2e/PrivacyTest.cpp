@@ -3,6 +3,7 @@
 #include "Harness.h"
 
 #include <QFile>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -22,6 +23,10 @@ TEST_F(Privacy, WritesNoFileAndTalksOnlyToTheXServer)
     // strace's child, ends with the tests too: setpriv asks for it before it becomes the program.
     QProcess traced;
     Prepare(traced);
+    // LeakSanitizer cannot look for leaks under ptrace, in a sanitizer build; the other tests do.
+    QProcessEnvironment environment = traced.processEnvironment();
+    environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
+    traced.setProcessEnvironment(environment);
     traced.start(strace, {"-f", "-qq", "-o", log, "-e",
                           "trace=open,openat,creat,truncate,rename,renameat,renameat2,unlink,unlinkat,mkdir,mkdirat,"
                           "symlink,link,socket,connect,bind",
@@ -49,7 +54,7 @@ TEST_F(Privacy, WritesNoFileAndTalksOnlyToTheXServer)
     // strace ends as the program did.
     EXPECT_EQ(traced.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(traced.exitCode(), 0);
-    EXPECT_EQ(QString::fromLocal8Bit(traced.readAllStandardError()), "");
+    EXPECT_EQ(traced.readAllStandardError().toStdString(), "");
 
     QFile file(log);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
