@@ -311,9 +311,10 @@ void Session::EndProgram()
         else if (std::none_of(expectedErrors_.begin(), expectedErrors_.end(), [&line](const QString& text) { return line.contains(text); }))
             unexpected << line;
     }
+    // The report is shown whole below.
     if (sanitizer)
         faults << QStringLiteral("a sanitizer reported a fault");
-    if (!unexpected.isEmpty())
+    else if (!unexpected.isEmpty())
         faults << QStringLiteral("unexpected on standard error: ") + unexpected.join(QStringLiteral(" / "));
     if (!faults.isEmpty())
         ADD_FAILURE() << "the program ended badly: " << faults.join(QStringLiteral("; ")).toStdString()
