@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, whatever of the named package sets this Debian machine lacks.
-#   build: what building the program needs    test: what the tests and benchmarks need too
+#   build: what building the program needs    test: what the tests and benchmarks need too (with
+#          dbus-x11, as desktops have it: the program must not leave a bus daemon behind)
 #   screenshot: what scripts/screenshot.sh needs too
 #   bench: what bench/run.sh needs besides (a peer recorder, an accessibility bus and a reader)
 set -euo pipefail
@@ -11,7 +12,7 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev
 if [[ " $* " == *" test "* ]]; then
   packages+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-xserver-utils x11-utils xinput
              clang libclang-rt-dev g++-mingw-w64-x86-64 strace appstream dpkg-dev file desktop-file-utils
-             openbox)
+             openbox dbus-x11)
 fi
 if [[ " $* " == *" screenshot "* ]]; then
   packages+=(xvfb xauth openbox x11-utils xdotool imagemagick)
