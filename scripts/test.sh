@@ -11,7 +11,8 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIVORO_TESTS=ON
 cmake --build build
 ctest --test-dir build --output-on-failure
 
-# Any sanitizer report fails the run. The end-to-end probe is preloaded ahead of the sanitizer
+# Any sanitizer report fails the run, also one of the program the end-to-end tests run (each test
+# checks how the program ended). The end-to-end probe is preloaded ahead of the sanitizer
 # runtime, which is harmless here, so the link-order check is off.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMIVORO_TESTS=ON -DMIVORO_SANITIZE=ON
 cmake --build build-asan
