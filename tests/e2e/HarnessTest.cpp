@@ -22,6 +22,11 @@ struct Ending {
     std::vector<const char*> complaints; // what the failure says; none: the end passes
 };
 
+void PrintTo(const Ending& ending, std::ostream* out)
+{
+    *out << ending.name;
+}
+
 const char* const LeakReport[] = {
     "=================================================================",
     "==4242==ERROR: LeakSanitizer: detected memory leaks",

@@ -60,6 +60,11 @@ struct Session {
     std::optional<QByteArray> afterwards;  // what libdbus is given
 };
 
+void PrintTo(const Session& session, std::ostream* out)
+{
+    *out << session.name;
+}
+
 class SessionBusCases : public testing::TestWithParam<Session> {};
 
 // libdbus autolaunches a bus daemon only when it finds neither an address nor the user's bus.
