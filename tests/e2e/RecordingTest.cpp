@@ -116,7 +116,8 @@ TEST_F(Recording, RecordsMovesQuickAndHeldPressesAndStopsOnKFromAnotherWindow)
     std::string start = std::to_string(jdi.x()) + "," + std::to_string(jdi.y());
     EXPECT_EQ(Path(s.entries), (std::vector<std::string>{start, "500,300", "510,320", "510,320lklik", "510,320", "520,330",
                                                           "520,330rklik", "520,330", "530,340"}));
-    // Every tick ends with its position entry.
+    // Every tick ends with its position entry. (A failed recording must not take the suite down.)
+    ASSERT_FALSE(s.entries.empty());
     EXPECT_EQ(s.entries.back(), "530,340");
     EXPECT_GE(std::count(s.entries.begin(), s.entries.end(), "500,300"), 5) << "one entry per tick";
     // A screen reader is offered the same entries.
