@@ -118,8 +118,12 @@ protected:
     void ClickControl(const QString& name, int button = 1, const QString& window = QStringLiteral("Form1"));
     QPoint ControlCentre(const QString& name, const QString& window = QStringLiteral("Form1"));
 
-    // Moves there and clicks the left button in one batch: nothing can move the pointer between.
-    void QuickClick(QPoint at) { XTestTap(QStringLiteral("click"), QString::number(at.x()) + ' ' + QString::number(at.y())); }
+    // Moves there and clicks a button (physical; the left one unless given) in one batch: nothing
+    // can move the pointer between.
+    void QuickClick(QPoint at, int button = 1)
+    {
+        XTestTap(QStringLiteral("click"), QString::number(at.x()) + ' ' + QString::number(at.y()) + ' ' + QString::number(button));
+    }
 
     // Starts the independent observer of the pointer; Observed() is what it has seen so far.
     void StartObserver();
