@@ -38,7 +38,7 @@ public:
     // Whether the program wants to hear keys and buttons pressed in other windows (while it
     // records). A desktop that must ask for them asks only while listening; presses made while
     // not listening never count.
-    virtual void SetListening(bool listening) {}
+    virtual void SetListening(bool /*listening*/) {}
 };
 
 // One handler of the program, as the event loop runs it. All that a handler asks of the desktop

@@ -83,6 +83,9 @@ struct DesktopState {
     // How many buttons a taskbar shows for the process: its managed windows that are viewable,
     // transient for no window and not skip-taskbar.
     int TaskbarButtons(long pid) const;
+    // The same for a taskbar that lists transient windows too (IceWM's): skip-taskbar alone
+    // keeps a window off it.
+    int TaskbarButtonsWithTransients(long pid) const;
     // Place in the stacking order, bottom 0; -1 when not stacked.
     int StackingPlace(unsigned long window) const;
 };
@@ -91,8 +94,8 @@ class Session : public testing::Test {
 protected:
     void TearDown() override;
 
-    // Starts a private X server; screen like "1024x768x24".
-    void StartServer(const QString& screen = QStringLiteral("1024x768x24"));
+    // Starts a private X server; screen like "1024x768x24"; options such as "-extension RANDR".
+    void StartServer(const QString& screen = QStringLiteral("1024x768x24"), const QStringList& options = {});
     // Starts Debian's openbox on the server and waits until it runs and manages the screen.
     void StartWindowManager();
     // Starts the program and waits until its main window shows.
