@@ -24,6 +24,11 @@ struct Layout {
     const char* variant;
 };
 
+void PrintTo(const Layout& layout, std::ostream* out)
+{
+    *out << layout.layouts << (*layout.variant ? " " : "") << layout.variant;
+}
+
 }  // namespace
 
 class KeyboardLayout : public e2e::Session {
