@@ -60,6 +60,9 @@ std::set<int> KeyboardLayout::KeycodesOfK()
     if (device_ < 0)
         return CoreKeycodesOfK();
     xkb_keymap* keymap = xkb_x11_keymap_new_from_device(context_, connection_, device_, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    // A keymap that cannot be read whole still has its first groups in the core mapping.
+    if (!keymap)
+        return CoreKeycodesOfK();
     std::set<int> keycodes = input::KeycodesOfK(keymap);
     xkb_keymap_unref(keymap);
     return keycodes;
