@@ -7,9 +7,6 @@
 
 namespace input {
 
-constexpr int AnnouncedRandrMajor = 1;
-constexpr int AnnouncedRandrMinor = 5;
-
 // Whether a server with RandR (present) at the version it answered tells its monitors.
 bool HasMonitors(bool present, int major, int minor);
 

@@ -242,7 +242,7 @@ void X11Desktop::Drain(Waiting waiting)
                 ReadPointerMapping();
         } else if (type == XCB_GE_GENERIC && reinterpret_cast<xcb_ge_generic_event_t*>(event)->extension == xiOpcode_ &&
                    listening_) {
-            // Raw events sent before the program stopped listening are left unheard.
+            // (Raw events still on their way when the program stopped listening go unheard.)
             // The raw events of buttons and keys share one layout.
             const auto* raw = reinterpret_cast<const xcb_input_raw_button_press_event_t*>(event);
             switch (raw->event_type) {
@@ -413,9 +413,10 @@ std::unique_ptr<Desktop> OpenPlatformDesktop(std::string& error)
     int randrEventBase = 0;
     int randrErrorBase = 0;
     const bool randr = XRRQueryExtension(display, &randrEventBase, &randrErrorBase);
-    // The server answers with the highest version it has, up to the one announced.
-    int randrMajor = AnnouncedRandrMajor;
-    int randrMinor = AnnouncedRandrMinor;
+    // The library announces the version it was built for; the server answers with the highest
+    // it has up to that one.
+    int randrMajor = 0;
+    int randrMinor = 0;
     if (!randr || !XRRQueryVersion(display, &randrMajor, &randrMinor))
         randrMajor = randrMinor = 0;
     if (!HasMonitors(randr, randrMajor, randrMinor)) {
