@@ -35,6 +35,10 @@ public:
     virtual bool MoveCursor(int32_t x, int32_t y) = 0;
     virtual uint16_t KeyState(int virtualKey) = 0;
     virtual void ButtonEvent(uint32_t flags, int32_t dx, int32_t dy, uint32_t data, uintptr_t extraInfo) = 0;
+    // Whether the program wants to hear keys and buttons pressed in other windows (while it
+    // records). A desktop that must ask for them asks only while listening; presses made while
+    // not listening never count.
+    virtual void SetListening(bool /*listening*/) {}
 };
 
 // One handler of the program, as the event loop runs it. The X11 desktop answers all that a
@@ -61,5 +65,7 @@ bool GetCursorPos(POINT* point);
 bool SetCursorPos(int32_t x, int32_t y);
 int16_t GetAsyncKeyState(int virtualKey);
 void mouse_event(uint32_t flags, int32_t dx, int32_t dy, uint32_t data, uintptr_t extraInfo);
+// Tells the installed desktop whether the program listens to other windows' keys and buttons.
+void SetListening(bool listening);
 
 }  // namespace input

@@ -52,6 +52,7 @@ void TForm1::Button1Click(TObject*)
     input::GetAsyncKeyState(input::VK_RBUTTON);
     input::GetAsyncKeyState(input::VK_K);
     cas->SetEnabled(true);
+    input::SetListening(true);
     Button1->SetEnabled(false);
     Button2->SetEnabled(true);
     Button3->SetEnabled(false);
@@ -60,6 +61,7 @@ void TForm1::Button1Click(TObject*)
 void TForm1::Button2Click(TObject*)
 {
     cas->SetEnabled(false);
+    input::SetListening(false);
     Button2->SetEnabled(false);
     Button1->SetEnabled(true);
     Button3->SetEnabled(true);

@@ -2,6 +2,7 @@
 
 #include "vcl/Application.h"
 #include "vcl/Exceptions.h"
+#include "vcl/TaskbarButton.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -168,6 +169,8 @@ void TForm::NameOwner(TForm& owner)
     window_->winId();
     owner.Window()->winId();
     window_->windowHandle()->setTransientParent(owner.Window()->windowHandle());
+    // Also on a taskbar that lists transient windows.
+    KeepOffTaskbar(window_->windowHandle());
 }
 
 void TForm::PlaceForShowing()

@@ -35,17 +35,20 @@ public:
     POINT Cursor() const { return cursor_; }
     bool IsDown(int virtualKey) const;
     int QueryCount(int virtualKey) const;
+    bool Listening() const { return listening_; }
 
     bool CursorPos(POINT& point) override;
     bool MoveCursor(int32_t x, int32_t y) override;
     uint16_t KeyState(int virtualKey) override;
     void ButtonEvent(uint32_t flags, int32_t dx, int32_t dy, uint32_t data, uintptr_t extraInfo) override;
+    void SetListening(bool listening) override { listening_ = listening; }
 
 private:
     POINT cursor_;
     KeyStateTable keys_;
     std::map<int, int> queries_;
     std::vector<Event> log_;
+    bool listening_ = false;
 };
 
 }  // namespace input

@@ -2,10 +2,17 @@
 // pressed, through XTest, so that applications see real input. The key-state table is kept from
 // XInput2 raw events, which the server sends to every client that asks, whatever window has the
 // focus, without a grab of ours and (from XInput 2.1 on) during other programs' grabs; so a
-// click or a tap of K that begins and ends between two queries is still seen. A handler's
-// questions are answered from one reading: one QueryPointer, whose round trip also brings in
-// every raw event sent before it. Coordinates are translated by the origin of the primary RandR
-// monitor, both ways, and follow monitor changes.
+// click or a tap of K that begins and ends between two queries is still seen. They are asked for
+// only while the program listens (while it records): otherwise nothing typed or clicked
+// elsewhere reaches it. A handler's questions are answered from one reading: one QueryPointer,
+// whose round trip also brings in every raw event sent before it. Coordinates are translated by
+// the origin of the primary RandR monitor, both ways, and follow monitor changes.
+//
+// Buttons are physical ones, as user32's VK_LBUTTON and MOUSEEVENTF_LEFTDOWN are: the left
+// button is the one on the left of the mouse whatever the pointer mapping makes of it. Raw events
+// and XTest name physical buttons; the query's state, logical ones, is read back through the
+// pointer mapping. K is the key that types k in any group of the keyboard layout, read through
+// XKB and again whenever the layout changes.
 //
 // Xlib sets the connection up; what happens at every tick (the reading, its events, the moves
 // and presses of playback) goes through XCB, which owns the event queue: Xlib would read the
@@ -13,6 +20,9 @@
 #include "input/PlatformDesktop.h"
 
 #include "input/KeyStateTable.h"
+#include "input/x11/KeyboardLayout.h"
+#include "input/x11/PointerMapping.h"
+#include "input/x11/RandrVersion.h"
 #include "input/x11/XInputVersion.h"
 
 #include <QCoreApplication>
@@ -24,7 +34,6 @@
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xrandr.h>
-#include <X11/keysym.h>
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>
 #include <xcb/xtest.h>
@@ -34,6 +43,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <set>
+#include <vector>
 
 namespace input {
 namespace {
@@ -43,6 +53,7 @@ constexpr unsigned int RightButton = 3;
 
 class X11Desktop final : public Desktop {
 public:
+    // randrEventBase: 0 when the server tells no monitors.
     X11Desktop(Display* display, int xiOpcode, bool rawEventsDuringGrabs, int randrEventBase);
     ~X11Desktop() override;
 
@@ -50,6 +61,7 @@ public:
     bool MoveCursor(int32_t x, int32_t y) override;
     uint16_t KeyState(int virtualKey) override;
     void ButtonEvent(uint32_t flags, int32_t dx, int32_t dy, uint32_t data, uintptr_t extraInfo) override;
+    void SetListening(bool listening) override;
 
     enum class Waiting { Queued, OnConnection };
     // Handles the events that have arrived: those that a reply's round trip has already brought
@@ -69,8 +81,10 @@ private:
     const Reading& Read();
     void ReadPrimaryOrigin();
     void FindKeyK();
+    void ReadPointerMapping();
     void RawKey(int keycode, bool press);
-    bool KeymapHasK();
+    // The keys of K that the server's keymap has down now.
+    std::set<int> DownKeycodesOfK();
     void FakeInput(uint8_t type, uint8_t detail, int16_t rootX, int16_t rootY);
 
     Display* display_;
@@ -81,6 +95,9 @@ private:
     bool rawEventsDuringGrabs_;
     int randrEventBase_;
     POINT origin_;
+    KeyboardLayout layout_;
+    std::vector<uint8_t> pointerMapping_;
+    bool listening_ = false;
     std::set<int> keycodesOfK_;
     std::set<int> downKeycodesOfK_;
     KeyStateTable keys_;
@@ -119,15 +136,13 @@ X11Desktop::X11Desktop(Display* display, int xiOpcode, bool rawEventsDuringGrabs
     , xiOpcode_(xiOpcode)
     , rawEventsDuringGrabs_(rawEventsDuringGrabs)
     , randrEventBase_(randrEventBase)
+    , layout_(connection_)
 {
-    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
-    XIEventMask mask{XIAllMasterDevices, sizeof bits, bits};
-    XISetMask(bits, XI_RawButtonPress);
-    XISetMask(bits, XI_RawKeyPress);
-    XISetMask(bits, XI_RawKeyRelease);
-    XISelectEvents(display_, root_, &mask, 1);
-    XRRSelectInput(display_, root_, RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
-    ReadPrimaryOrigin();
+    if (randrEventBase_) {
+        XRRSelectInput(display_, root_, RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+        ReadPrimaryOrigin();
+    }
+    ReadPointerMapping();
     FindKeyK();
     XFlush(display_);
     Opened = this;
@@ -157,25 +172,42 @@ void X11Desktop::ReadPrimaryOrigin()
 
 void X11Desktop::FindKeyK()
 {
-    // Asked of the server each time: Xlib's own copy of the mapping is not kept up to date while
-    // XCB owns the events.
-    const xcb_setup_t* setup = xcb_get_setup(connection_);
-    const int first = setup->min_keycode;
-    const int count = setup->max_keycode - first + 1;
-    keycodesOfK_.clear();
-    if (xcb_get_keyboard_mapping_reply_t* mapping = xcb_get_keyboard_mapping_reply(
-            connection_, xcb_get_keyboard_mapping(connection_, setup->min_keycode, static_cast<uint8_t>(count)), nullptr)) {
-        const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(mapping);
-        const int perKeycode = mapping->keysyms_per_keycode;
-        for (int i = 0; perKeycode > 0 && i < count; ++i) {
-            if (keysyms[i * perKeycode] == XK_k)
-                keycodesOfK_.insert(first + i);
-        }
-        std::free(mapping);
-    }
+    keycodesOfK_ = layout_.KeycodesOfK();
     // A key that is no longer K no longer holds K down.
     for (auto down = downKeycodesOfK_.begin(); down != downKeycodesOfK_.end();)
         down = keycodesOfK_.count(*down) ? std::next(down) : downKeycodesOfK_.erase(down);
+    keys_.SetDown(VK_K, !downKeycodesOfK_.empty());
+}
+
+void X11Desktop::ReadPointerMapping()
+{
+    pointerMapping_.clear();
+    if (xcb_get_pointer_mapping_reply_t* mapping =
+            xcb_get_pointer_mapping_reply(connection_, xcb_get_pointer_mapping(connection_), nullptr)) {
+        const uint8_t* map = xcb_get_pointer_mapping_map(mapping);
+        pointerMapping_.assign(map, map + xcb_get_pointer_mapping_map_length(mapping));
+        std::free(mapping);
+    }
+}
+
+void X11Desktop::SetListening(bool listening)
+{
+    if (listening == listening_)
+        return;
+    listening_ = listening;
+    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+    XIEventMask mask{XIAllMasterDevices, sizeof bits, bits};
+    if (listening) {
+        XISetMask(bits, XI_RawButtonPress);
+        XISetMask(bits, XI_RawKeyPress);
+        XISetMask(bits, XI_RawKeyRelease);
+    }
+    // An empty mask asks for none.
+    XISelectEvents(display_, root_, &mask, 1);
+    XFlush(display_);
+    // Unheard, a release would leave K down for good: from now on K is down as the keyboard is,
+    // and then as raw events tell.
+    downKeycodesOfK_ = listening ? DownKeycodesOfK() : std::set<int>();
     keys_.SetDown(VK_K, !downKeycodesOfK_.empty());
 }
 
@@ -201,11 +233,16 @@ void X11Desktop::Drain(Waiting waiting)
         if (!event)
             break;
         const int type = event->response_type & 0x7f;
-        if (type == randrEventBase_ + RRScreenChangeNotify || type == randrEventBase_ + RRNotify) {
+        if (randrEventBase_ && (type == randrEventBase_ + RRScreenChangeNotify || type == randrEventBase_ + RRNotify)) {
             ReadPrimaryOrigin();
-        } else if (type == XCB_MAPPING_NOTIFY) {
+        } else if (layout_.IsChange(event)) {
             FindKeyK();
-        } else if (type == XCB_GE_GENERIC && reinterpret_cast<xcb_ge_generic_event_t*>(event)->extension == xiOpcode_) {
+        } else if (type == XCB_MAPPING_NOTIFY) {
+            if (reinterpret_cast<const xcb_mapping_notify_event_t*>(event)->request == XCB_MAPPING_POINTER)
+                ReadPointerMapping();
+        } else if (type == XCB_GE_GENERIC && reinterpret_cast<xcb_ge_generic_event_t*>(event)->extension == xiOpcode_ &&
+                   listening_) {
+            // (Raw events still on their way when the program stopped listening go unheard.)
             // The raw events of buttons and keys share one layout.
             const auto* raw = reinterpret_cast<const xcb_input_raw_button_press_event_t*>(event);
             switch (raw->event_type) {
@@ -244,19 +281,21 @@ const X11Desktop::Reading& X11Desktop::Read()
     // The reply came after every event sent before it, and those are queued by now: the presses
     // first, then the state they left.
     Drain(Waiting::Queued);
-    keys_.SetDown(VK_LBUTTON, buttons & XCB_BUTTON_MASK_1);
-    keys_.SetDown(VK_RBUTTON, buttons & XCB_BUTTON_MASK_3);
+    keys_.SetDown(VK_LBUTTON, PhysicalButtonDown(pointerMapping_, LeftButton, buttons));
+    keys_.SetDown(VK_RBUTTON, PhysicalButtonDown(pointerMapping_, RightButton, buttons));
     if (!rawEventsDuringGrabs_)
-        keys_.SetDown(VK_K, KeymapHasK());
+        keys_.SetDown(VK_K, !DownKeycodesOfK().empty());
     return reading_;
 }
 
-bool X11Desktop::KeymapHasK()
+std::set<int> X11Desktop::DownKeycodesOfK()
 {
     xcb_query_keymap_reply_t* keymap = xcb_query_keymap_reply(connection_, xcb_query_keymap(connection_), nullptr);
-    bool down = false;
-    for (int keycode : keycodesOfK_)
-        down = down || (keymap && (keymap->keys[keycode / 8] & (1 << (keycode % 8))));
+    std::set<int> down;
+    for (int keycode : keycodesOfK_) {
+        if (keymap && (keymap->keys[keycode / 8] & (1 << (keycode % 8))))
+            down.insert(keycode);
+    }
     std::free(keymap);
     Drain(Waiting::Queued);
     return down;
@@ -373,10 +412,16 @@ std::unique_ptr<Desktop> OpenPlatformDesktop(std::string& error)
     }
     int randrEventBase = 0;
     int randrErrorBase = 0;
-    if (!XRRQueryExtension(display, &randrEventBase, &randrErrorBase)) {
-        XCloseDisplay(display);
-        error = "needs the RandR extension of the X server";
-        return nullptr;
+    const bool randr = XRRQueryExtension(display, &randrEventBase, &randrErrorBase);
+    // The library announces the version it was built for; the server answers with the highest
+    // it has up to that one.
+    int randrMajor = 0;
+    int randrMinor = 0;
+    if (!randr || !XRRQueryVersion(display, &randrMajor, &randrMinor))
+        randrMajor = randrMinor = 0;
+    if (!HasMonitors(randr, randrMajor, randrMinor)) {
+        std::fprintf(stderr, "mivoro-toy: %s\n", RandrShortfall(randr, randrMajor, randrMinor).c_str());
+        randrEventBase = 0;
     }
     XSetIOErrorHandler(OnIOError);
     return std::make_unique<X11Desktop>(display, opcode, RawEventsDuringGrabs(major, minor), randrEventBase);

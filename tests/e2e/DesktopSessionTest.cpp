@@ -49,6 +49,7 @@ protected:
     const DesktopState::Client* Main(const DesktopState& d) const { return d.Find(pid_, MainTitle); }
     const DesktopState::Client* About(const DesktopState& d) const { return d.Find(pid_, AboutTitle); }
     int TaskbarButtons(const DesktopState& d) const { return d.TaskbarButtons(pid_); }
+    int TaskbarButtonsWithTransients(const DesktopState& d) const { return d.TaskbarButtonsWithTransients(pid_); }
 
     // Records for a while with the pointer resting at `at`, then stops with K.
     void RecordResting(QPoint at, int milliseconds)
@@ -95,6 +96,7 @@ TEST_F(DesktopSession, AboutWindowIsADialogAboveItsOwnerWithNoTaskbarButtonOfIts
 {
     Start();
     EXPECT_EQ(TaskbarButtons(ReadDesktop()), 1) << "at start";
+    EXPECT_EQ(TaskbarButtonsWithTransients(ReadDesktop()), 1) << "at start, on a taskbar that lists transient windows";
 
     Xdotool({"key", "alt+h"});
     DesktopState d = WaitForDesktop([this](const DesktopState& now) { return About(now) && About(now)->viewable; },
@@ -104,6 +106,9 @@ TEST_F(DesktopSession, AboutWindowIsADialogAboveItsOwnerWithNoTaskbarButtonOfIts
     const unsigned long aboutId = About(d)->id;
     EXPECT_EQ(About(d)->transientFor, mainId) << "owned by the main window";
     EXPECT_EQ(TaskbarButtons(d), 1) << "with the about window open";
+    EXPECT_EQ(TaskbarButtonsWithTransients(d), 1) << "with the about window open, on a taskbar that lists transient windows";
+    EXPECT_TRUE(About(d)->skipTaskbar);
+    EXPECT_FALSE(Main(d)->skipTaskbar);
     d = WaitForDesktop([aboutId](const DesktopState& now) { return now.active == aboutId; }, "the about window is active");
     EXPECT_GT(d.StackingPlace(aboutId), d.StackingPlace(mainId)) << "the about window is above the main window";
 
@@ -122,7 +127,17 @@ TEST_F(DesktopSession, AboutWindowIsADialogAboveItsOwnerWithNoTaskbarButtonOfIts
     d = WaitForDesktop([this, mainId](const DesktopState& now) { return !About(now) && now.active == mainId; },
                        "the main window is active again");
     EXPECT_EQ(TaskbarButtons(d), 1);
+    EXPECT_EQ(TaskbarButtonsWithTransients(d), 1);
     EXPECT_EQ(Program().state(), QProcess::Running) << "Alt+F4 on the about window closes that window only";
+
+    // Opened again, in a window of its own again, it again has no button.
+    Xdotool({"key", "alt+h"});
+    d = WaitForDesktop([this](const DesktopState& now) { return About(now) && About(now)->viewable; },
+                       "the about window opens again");
+    EXPECT_EQ(TaskbarButtonsWithTransients(d), 1) << "with the about window open again";
+    Xdotool({"key", "alt+F4"});
+    WaitForDesktop([this, mainId](const DesktopState& now) { return !About(now) && now.active == mainId; },
+                   "the main window is active again");
 
     Xdotool({"key", "alt+F4"});
     ASSERT_TRUE(Program().waitForFinished(10000)) << "Alt+F4 on the main window ends the program";

@@ -91,6 +91,25 @@ TEST_F(Faults, WithoutAnXDisplayItSaysWhatItNeeds)
     }
 }
 
+TEST_F(Faults, WithoutRandrItStartsCountsFromTheScreensCornerAndSaysSoOnce)
+{
+    StartServer(QStringLiteral("1024x768x24"), {"-extension", "RANDR"});
+    ASSERT_EQ(RunStatus("xrandr", {"--query"}), 1) << "the server has no RandR";
+    StartProgram();
+    ClickControl("Button1");
+    WaitFor([](const Snapshot& s) { return !s.controls.at("Button1").enabled; }, "recording runs");
+    Xdotool({"mousemove", "100", "200"});
+    WaitFor([](const Snapshot& s) { return !s.entries.empty() && s.entries.back() == "100,200"; },
+            "the screen's corner is (0, 0)");
+    XTestTap("key", "k");
+    WaitFor([](const Snapshot& s) { return s.controls.at("Button3").enabled; }, "K stops the recording");
+    EXPECT_EQ(Program().state(), QProcess::Running);
+    const QString errors = ProgramErrors();
+    EXPECT_EQ(errors.count("mivoro-toy: the X server has no RandR extension"), 1) << errors.toStdString();
+    EXPECT_EQ(errors.count("mivoro-toy:"), 1) << errors.toStdString();
+    EXPECT_FALSE(errors.contains("X Error")) << errors.toStdString();
+}
+
 TEST_F(Faults, UnderWaylandItRunsOnXWaylandAndSaysSoOnce)
 {
     ExpectOnStandardError("only X11 windows can be recorded and replayed");

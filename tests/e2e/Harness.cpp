@@ -157,6 +157,13 @@ int DesktopState::TaskbarButtons(long pid) const
     }));
 }
 
+int DesktopState::TaskbarButtonsWithTransients(long pid) const
+{
+    return static_cast<int>(std::count_if(clients.begin(), clients.end(), [pid](const Client& client) {
+        return client.pid == pid && client.viewable && !client.skipTaskbar;
+    }));
+}
+
 int DesktopState::StackingPlace(unsigned long window) const
 {
     auto at = std::find(stacking.begin(), stacking.end(), window);
@@ -196,15 +203,16 @@ void Session::Prepare(QProcess& process) const
     EndWithTests(process);
 }
 
-void Session::StartServer(const QString& screen)
+void Session::StartServer(const QString& screen, const QStringList& options)
 {
     server_ = std::make_unique<QProcess>();
     Prepare(*server_);
     server_->setProcessChannelMode(QProcess::SeparateChannels);
     // -displayfd 1: the server picks a free display and tells its number on standard output.
-    server_->start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                           QStringLiteral("0"), screen, QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                                           QStringLiteral("-noreset")});
+    server_->start(QStringLiteral("Xvfb"), QStringList{QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                                       QStringLiteral("0"), screen, QStringLiteral("-nolisten"),
+                                                       QStringLiteral("tcp"), QStringLiteral("-noreset")} +
+                                               options);
     ASSERT_TRUE(server_->waitForStarted(5000)) << "Xvfb does not start";
     QElapsedTimer clock;
     clock.start();

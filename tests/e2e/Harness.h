@@ -84,6 +84,9 @@ struct DesktopState {
     // How many buttons a taskbar shows for the process: its managed windows that are viewable,
     // transient for no window and not skip-taskbar.
     int TaskbarButtons(long pid) const;
+    // The same for a taskbar that lists transient windows too (IceWM's): skip-taskbar alone
+    // keeps a window off it.
+    int TaskbarButtonsWithTransients(long pid) const;
     // Place in the stacking order, bottom 0; -1 when not stacked.
     int StackingPlace(unsigned long window) const;
 };
@@ -104,8 +107,8 @@ protected:
     Session();
     void TearDown() override;
 
-    // Starts a private X server; screen like "1024x768x24".
-    void StartServer(const QString& screen = QStringLiteral("1024x768x24"));
+    // Starts a private X server; screen like "1024x768x24"; options such as "-extension RANDR".
+    void StartServer(const QString& screen = QStringLiteral("1024x768x24"), const QStringList& options = {});
     // Starts Debian's openbox on the server and waits until it runs and manages the screen.
     void StartWindowManager();
     // Starts the program and waits until its main window shows; extraEnvironment holds
@@ -147,8 +150,12 @@ protected:
     void ClickControl(const QString& name, int button = 1, const QString& window = QStringLiteral("Form1"));
     QPoint ControlCentre(const QString& name, const QString& window = QStringLiteral("Form1"));
 
-    // Moves there and clicks the left button in one batch: nothing can move the pointer between.
-    void QuickClick(QPoint at) { XTestTap(QStringLiteral("click"), QString::number(at.x()) + ' ' + QString::number(at.y())); }
+    // Moves there and clicks a button (physical; the left one unless given) in one batch: nothing
+    // can move the pointer between.
+    void QuickClick(QPoint at, int button = 1)
+    {
+        XTestTap(QStringLiteral("click"), QString::number(at.x()) + ' ' + QString::number(at.y()) + ' ' + QString::number(button));
+    }
 
     // Starts the independent observer of the pointer; Observed() is what it has seen so far.
     void StartObserver();

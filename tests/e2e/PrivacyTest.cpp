@@ -80,3 +80,68 @@ TEST_F(Privacy, WritesNoFileAndTalksOnlyToTheXServer)
     EXPECT_TRUE(writes.isEmpty()) << writes.join('\n').toStdString();
     EXPECT_TRUE(sockets.isEmpty()) << sockets.join('\n').toStdString();
 }
+
+// Outside a recording the program hears nothing typed or clicked in other windows: the X server
+// sends its input connection nothing. strace, attached while it idles, sees its main thread, which
+// reads that connection, read nothing from the X server while keys are typed and buttons clicked
+// elsewhere. (The toolkit's own connection is read by a thread of its own, and hears the
+// keyboard's state change at every click, as every XKB-aware X client does.)
+TEST_F(Privacy, IdleItHearsNothingTypedOrClickedElsewhere)
+{
+    QString strace = QStandardPaths::findExecutable("strace");
+    if (strace.isEmpty())
+        GTEST_SKIP() << "strace is not installed";
+    StartServer();
+    StartProgram();
+    // A recording come and gone: listening stops with it.
+    ClickControl("Button1");
+    Sleep(200);
+    XTestTap("key", "k");
+    Sleep(200);
+    // Another program has the focus; the pointer rests off both windows.
+    StartOther("xmessage", {"-geometry", "+700+500", "another program"});
+    QString other;
+    for (int attempt = 0; attempt < 100 && other.isEmpty(); ++attempt) {
+        Sleep(50);
+        QProcess search;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", Display());
+        search.setProcessEnvironment(environment);
+        search.start("xdotool", {"search", "--onlyvisible", "--class", "Xmessage"});
+        search.waitForFinished();
+        other = QString::fromLatin1(search.readAllStandardOutput()).trimmed().section('\n', 0, 0);
+    }
+    ASSERT_FALSE(other.isEmpty()) << "xmessage shows no window";
+    Xdotool({"windowfocus", "--sync", other});
+    Xdotool({"mousemove", "50", "700"});
+    Sleep(300);
+
+    QTemporaryDir dir;
+    const QString log = dir.filePath("strace.log");
+    QProcess traced;
+    const QString main = QString::number(Program().processId());
+    traced.start(strace, {"-f", "-qq", "-o", log, "-e", "trace=recvmsg", "-p", main});
+    ASSERT_TRUE(traced.waitForStarted());
+    // Until strace has attached to every thread.
+    Sleep(1000);
+    for (int round = 0; round < 5; ++round) {
+        for (const char* key : {"a", "k", "space"})
+            XTestTap("key", key);
+        XTestTap("button", "1");
+        XTestTap("button", "3");
+    }
+    Sleep(300);
+    traced.terminate();
+    ASSERT_TRUE(traced.waitForFinished(5000));
+
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList reads;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n')) {
+        // A read that found nothing waiting is no wake.
+        if (line.startsWith(main + ' ') && !line.contains(" = -1 EAGAIN"))
+            reads << line;
+    }
+    EXPECT_TRUE(reads.isEmpty()) << reads.join('\n').toStdString();
+    EXPECT_EQ(Program().state(), QProcess::Running);
+}

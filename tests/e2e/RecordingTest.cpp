@@ -150,3 +150,36 @@ TEST_F(Recording, PointerLeftOfThePrimaryMonitorGivesNegativeX)
     ASSERT_NE(at, path.end()) << "a point on the left monitor";
     EXPECT_EQ(*(at + 1), "0,0") << "the primary monitor's corner";
 }
+
+TEST_F(Recording, KTypedBeforeTheRecordingDoesNotStopIt)
+{
+    StartServer();
+    StartProgram();
+    XTestTap("key", "k");
+    Xdotool({"key", "k"});
+    ClickControl("Button1");
+    WaitFor([](const Snapshot& s) { return !s.controls.at("Button1").enabled && s.entries.size() >= 30; },
+            "recording runs on for thirty ticks");
+    EXPECT_TRUE(Read().controls.at("Button2").enabled);
+    XTestTap("key", "k");
+    WaitFor(Stopped, "K typed now stops it");
+}
+
+// The program stops listening as K stops the recording, and hears no release of K: K held a while
+// still must not count as down when the next recording starts.
+TEST_F(Recording, KHeldToStopARecordingDoesNotStopTheNext)
+{
+    StartServer();
+    StartProgram();
+    ClickControl("Button1");
+    WaitFor([](const Snapshot& s) { return !s.controls.at("Button1").enabled && s.entries.size() >= 3; }, "recording runs");
+    Xdotool({"keydown", "k"});
+    WaitFor(Stopped, "K stops the recording");
+    Sleep(100);
+    Xdotool({"keyup", "k"});
+    const size_t before = Read().entries.size();
+    ClickControl("Button1");
+    Snapshot s = WaitFor([before](const Snapshot& now) { return Stopped(now) || now.entries.size() >= before + 30; },
+                         "the next recording runs or stops");
+    EXPECT_FALSE(Stopped(s)) << "the next recording runs on";
+}

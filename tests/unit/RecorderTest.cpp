@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <functional>
+
 using input::VK_K;
 using input::VK_LBUTTON;
 using input::VK_RBUTTON;
@@ -152,4 +154,36 @@ TEST_F(Recorder, RefusedClickEntrySkipsTheRestOfTheTick)
     EXPECT_EQ(Entries(), (Strings{"0,0lklik"}));
     EXPECT_EQ(failures.size(), 1);
     EXPECT_FALSE(form->cas->Enabled());
+}
+
+// The desktop hears other windows' keys and buttons only while a recording runs, however it ends.
+TEST_F(Recorder, ListensToOtherWindowsOnlyWhileRecording)
+{
+    struct Ending {
+        const char* name;
+        std::function<void()> stop;
+    };
+    const Ending endings[] = {
+        {"Zastav jdění", [this] { form->Button2->Click(); }},
+        {"K",
+         [this] {
+             desktop->Tap(VK_K);
+             RecordTick();
+         }},
+        {"a refused entry",
+         [this] {
+             form->ListBox1->Items().SetCapacity(form->ListBox1->Items().Count());
+             RecordTick();
+         }},
+    };
+    EXPECT_FALSE(desktop->Listening()) << "before any recording";
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        Start();
+        RecordTick();
+        EXPECT_TRUE(desktop->Listening());
+        ending.stop();
+        ASSERT_FALSE(form->cas->Enabled()) << "the recording ended";
+        EXPECT_FALSE(desktop->Listening());
+    }
 }

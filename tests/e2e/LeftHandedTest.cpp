@@ -1,0 +1,128 @@
+// Mouse buttons set for a left hand (xmodmap "pointer = 3 2 1", what a desktop's left-handed
+// setting does): a click entry names the physical button pressed, once per press, held or not,
+// and its playback presses that same physical button, which the mapping then swaps as it swapped
+// the hand's. The tests' tools and the observer name physical buttons, as raw input does; the
+// program's own buttons are clicked with physical button 3, the logical left one here.
+#include "Harness.h"
+
+#include <QRegularExpression>
+
+using e2e::PointerEvent;
+using e2e::Snapshot;
+
+namespace {
+
+constexpr int LogicalLeft = 3;
+
+bool Idle(const Snapshot& s)
+{
+    return s.Has("Form1") && s.controls.at("Button1").enabled && !s.controls.at("Button2").enabled &&
+           !s.controls.at("Button4").enabled;
+}
+
+bool Recording(const Snapshot& s)
+{
+    return s.Has("Form1") && !s.controls.at("Button1").enabled && s.controls.at("Button2").enabled;
+}
+
+std::vector<std::string> ClickEntries(const std::vector<std::string>& entries)
+{
+    std::vector<std::string> clicks;
+    for (const std::string& entry : entries) {
+        if (entry.size() > 4 && entry.compare(entry.size() - 4, 4, "klik") == 0)
+            clicks.push_back(entry);
+    }
+    return clicks;
+}
+
+}  // namespace
+
+class LeftHanded : public e2e::Session {
+protected:
+    void Start()
+    {
+        StartServer();
+        Run("xmodmap", {"-e", "pointer = 3 2 1"});
+        ASSERT_TRUE(Run("xmodmap", {"-pp"}).contains(QRegularExpression("\\n\\s+1\\s+3\\n"))) << "the buttons are swapped";
+        StartProgram();
+    }
+
+    void StartRecording()
+    {
+        QuickClick(ControlCentre("Button1"), LogicalLeft);
+        WaitFor([](const Snapshot& s) { return Recording(s) && s.entries.size() >= 2; }, "recording runs");
+    }
+
+    void StopRecording()
+    {
+        XTestTap("key", "k");
+        WaitFor(Idle, "K stops the recording");
+    }
+};
+
+TEST_F(LeftHanded, OnePressOfAPhysicalButtonGivesOneEntryOfThatButtonHeldOrQuick)
+{
+    struct Press {
+        const char* name;
+        int button;  // physical
+        bool held;   // across several ticks; otherwise pressed and released between two
+        const char* entry;
+    };
+    const Press presses[] = {{"left held", 1, true, "600,400lklik"},
+                             {"left quick", 1, false, "600,400lklik"},
+                             {"right held", 3, true, "600,400rklik"},
+                             {"right quick", 3, false, "600,400rklik"}};
+    Start();
+    for (const Press& press : presses) {
+        SCOPED_TRACE(press.name);
+        StartRecording();
+        Xdotool({"mousemove", "600", "400"});
+        WaitFor([](const Snapshot& s) { return !s.entries.empty() && s.entries.back() == "600,400"; },
+                "the pointer's place is recorded");
+        if (press.held) {
+            Xdotool({"mousedown", QString::number(press.button)});
+            Sleep(150);
+            Xdotool({"mouseup", QString::number(press.button)});
+        } else {
+            XTestTap("button", QString::number(press.button));
+        }
+        const size_t after = Read().entries.size();
+        WaitFor([after](const Snapshot& s) { return s.entries.size() >= after + 10; }, "ticks after the press");
+        StopRecording();
+        EXPECT_EQ(ClickEntries(Read().entries), std::vector<std::string>{press.entry});
+        QuickClick(ControlCentre("Button5"), LogicalLeft);
+        WaitFor([](const Snapshot& s) { return s.entries.empty(); }, "Smazat empties the list");
+    }
+}
+
+TEST_F(LeftHanded, PlaybackPressesTheSamePhysicalButtons)
+{
+    Start();
+    StartRecording();
+    Xdotool({"mousemove", "400", "320"});
+    Sleep(60);
+    XTestTap("button", "1");
+    Sleep(60);
+    Xdotool({"mousemove", "450", "350"});
+    Xdotool({"mousedown", "3"});
+    Sleep(80);
+    Xdotool({"mouseup", "3"});
+    Sleep(60);
+    StopRecording();
+    ASSERT_EQ(ClickEntries(Read().entries), (std::vector<std::string>{"400,320lklik", "450,350rklik"}));
+
+    StartObserver();
+    const QPoint pustTo = ControlCentre("Button3");
+    QuickClick(pustTo, LogicalLeft);
+    WaitFor([](const Snapshot& s) { return s.controls.at("Button4").enabled; }, "playback runs");
+    WaitFor(Idle, "playback ends", 20000);
+    std::vector<PointerEvent> presses;
+    for (const PointerEvent& event : Observed()) {
+        if (event.kind != PointerEvent::Move && QPoint(event.x, event.y) != pustTo)
+            presses.push_back(event);
+    }
+    EXPECT_EQ(presses, (std::vector<PointerEvent>{{PointerEvent::Press, 1, 400, 320},
+                                                  {PointerEvent::Release, 1, 400, 320},
+                                                  {PointerEvent::Press, 3, 450, 350},
+                                                  {PointerEvent::Release, 3, 450, 350}}));
+}
