@@ -93,6 +93,9 @@ TEST_F(Faults, WithoutAnXDisplayItSaysWhatItNeeds)
 
 TEST_F(Faults, WithoutRandrItStartsCountsFromTheScreensCornerAndSaysSoOnce)
 {
+    ExpectOnStandardError("mivoro-toy: the X server has no RandR extension");
+    // The toolkit's own word on the same server.
+    ExpectOnStandardError("There is no XRandR 1.2 and later version available");
     StartServer(QStringLiteral("1024x768x24"), {"-extension", "RANDR"});
     ASSERT_EQ(RunStatus("xrandr", {"--query"}), 1) << "the server has no RandR";
     StartProgram();
