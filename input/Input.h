@@ -8,6 +8,8 @@
 
 namespace input {
 
+class ReadingClock;
+
 struct POINT {
     int32_t x = 0;
     int32_t y = 0;
@@ -35,6 +37,10 @@ public:
     virtual bool MoveCursor(int32_t x, int32_t y) = 0;
     virtual uint16_t KeyState(int virtualKey) = 0;
     virtual void ButtonEvent(uint32_t flags, int32_t dx, int32_t dy, uint32_t data, uintptr_t extraInfo) = 0;
+
+    // The desktop's own clock for the recorder (input/ReadingClock.h); null where there is none
+    // and a timer paces it.
+    virtual ReadingClock* Clock() { return nullptr; }
 };
 
 // One handler of the program, as the event loop runs it. All that a handler asks of the desktop
@@ -55,6 +61,8 @@ uint64_t HandlerStamp();
 
 // Makes desktop the one the four functions use, and returns the one it replaces.
 std::unique_ptr<Desktop> InstallDesktop(std::unique_ptr<Desktop> desktop);
+// The installed desktop's clock; null when it has none.
+ReadingClock* DesktopClock();
 
 bool GetCursorPos(POINT* point);
 bool SetCursorPos(int32_t x, int32_t y);

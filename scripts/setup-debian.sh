@@ -6,7 +6,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev
-          libx11-dev libxtst-dev libxi-dev libxrandr-dev libx11-xcb-dev libxcb-xtest0-dev libxcb-xinput-dev
+          libx11-dev libxtst-dev libxi-dev libxrandr-dev libx11-xcb-dev libxcb-xtest0-dev libxcb-xinput-dev libxcb-sync-dev
           fonts-liberation2)
 if [[ " $* " == *" test "* ]]; then
   packages+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-xserver-utils x11-utils xinput
