@@ -262,14 +262,16 @@ const X11Desktop::Reading& X11Desktop::Read()
         return reading_;
     uint16_t buttons = 0;
     if (offered_) {
-        // The server took this reading at the tick; the events it sent before are on the main
-        // connection by now: the presses first, then the state they left.
+        // The server took this reading at the tick. The events it sent before came in on the
+        // main connection and were handled as they came (one that is still on its way is handled
+        // at the next tick, and its press is kept until then): the presses first, then the state
+        // they left.
         reading_.onScreen = offered_->onScreen;
         reading_.rootX = offered_->rootX;
         reading_.rootY = offered_->rootY;
         buttons = offered_->buttons;
         offered_.reset();
-        Drain(Waiting::OnConnection);
+        Drain(Waiting::Queued);
     } else {
         xcb_query_pointer_reply_t* pointer = xcb_query_pointer_reply(connection_, xcb_query_pointer(connection_, root_), nullptr);
         reading_.onScreen = pointer && pointer->same_screen;
