@@ -2,6 +2,7 @@
 
 #include "app/AboutForm.h"
 #include "app/Icon.h"
+#include "app/RecorderClock.h"
 #include "app/WindowFont.h"
 #include "vcl/Application.h"
 
@@ -139,6 +140,7 @@ TForm1::TForm1()
         control->Widget()->installEventFilter(accessKey);
 
     cas->SetInterval(1);
+    cas->SetTickSource(DesktopClockTicks());
     cas->Timer()->setObjectName(QStringLiteral("cas"));
     promitac->SetInterval(1);
     promitac->Timer()->setObjectName(QStringLiteral("promitac"));

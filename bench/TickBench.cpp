@@ -2,6 +2,8 @@
 // prints the interval between recording ticks, what a tick costs, the CPU the process used
 // while recording, and how much resident memory each prefilled entry took.
 //   tick-bench ENTRIES SECONDS
+// The ticks come as in the program: the main window wires "cas" to the X server's clock itself
+// (app/RecorderClock.cpp), or to its timer where the server has none.
 // Needs an X display (run it under Xvfb); prints "key value" lines for bench/run.sh.
 #include "app/Icon.h"
 #include "app/MainForm.h"

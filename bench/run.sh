@@ -5,13 +5,14 @@
 # figures, and what each benchmark wrote on standard error, are kept in build-bench/bench-results/.
 # A wait that runs out fails the run, naming the step and what it waited for.
 #   bench/run.sh            everything
-#   STEPS="tick pace" ...   only some of: tick cpu idle pace startup micro
+#   STEPS="tick pace" ...   only some of: tick cpu idle pace startup micro proxy
 #   TICK_SECONDS=10 ...     seconds of recording timed per list length (default 10)
 #   CPU_ROUNDS=3 ...        rounds of the CPU comparison (default 3, at least 2)
 #   PATH_POSITIONS=1000 ... positions of the pointer path the CPU comparison drives, one every
 #                           10 ms (default 1000)
 #   PLAY_SECONDS=10 ...     seconds of playback timed in each round (default 10)
 #   IDLE_SECONDS=30 ...     seconds of doing nothing timed (default 30)
+#   PROXY_POSITIONS=500 ... positions of the path recorded behind the delaying proxy (default 500)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-bench
@@ -20,9 +21,10 @@ rounds=${CPU_ROUNDS:-3}
 path_positions=${PATH_POSITIONS:-1000}
 play_seconds=${PLAY_SECONDS:-10}
 idle_seconds=${IDLE_SECONDS:-30}
-steps=${STEPS:-tick cpu idle pace startup micro}
+proxy_positions=${PROXY_POSITIONS:-500}
+steps=${STEPS:-tick cpu idle pace startup micro proxy}
 for step in $steps; do
-  [[ " tick cpu idle pace startup micro " == *" $step "* ]] || { echo "bench/run.sh: no step $step" >&2; exit 2; }
+  [[ " tick cpu idle pace startup micro proxy " == *" $step "* ]] || { echo "bench/run.sh: no step $step" >&2; exit 2; }
 done
 [[ $rounds -ge 2 ]] || { echo "bench/run.sh: CPU_ROUNDS must be 2 or more" >&2; exit 2; }
 
@@ -46,7 +48,7 @@ fi
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIVORO_TESTS=ON -DMIVORO_BENCH=ON >/dev/null
 cmake --build "$build" -j2 --target mivoro-toy micro-bench tick-bench minimal-window startup-time \
-  pointer-path pointer-observer xtest-tap mivoro_probe >/dev/null
+  pointer-path pointer-observer xtest-tap mivoro_probe delay-proxy >/dev/null
 
 work=$(mktemp -d)
 results=$build/bench-results
@@ -312,8 +314,8 @@ cpu() {
       "$cnee ms/s ($(each cpu-cnee.txt)); $(ratio "$cnee" "$floor") × floor (each round: $(rounds_ratio cpu-cnee.txt)); it recorded $(each cnee-moves.txt) moves" "(figure)" "-"
   row "3. CPU while recording the same path (started from the keyboard)" \
       "$program ms/s ($(each cpu-program.txt)); $(ratio "$program" "$floor") × floor (each round: $(rounds_ratio cpu-program.txt)), $(ratio "$program" "$cnee") × cnee" \
-      "<= 1.3 × floor, below cnee" \
-      "$(awk -v p="$program" -v f="$floor" -v c="$cnee" 'BEGIN { print (p <= 1.3 * f && p < c) ? "yes" : "no" }')"
+      "<= 1.15 × floor, below cnee" \
+      "$(awk -v p="$program" -v f="$floor" -v c="$cnee" 'BEGIN { print (p <= 1.15 * f && p < c) ? "yes" : "no" }')"
   row "3. CPU while playing back that recording in a loop ($play_seconds s, no other input)" \
       "$playback ms/s ($(each cpu-playback.txt)); $(ratio "$playback" "$floor") × floor (each round: $(rounds_ratio cpu-playback.txt)); pointer seen moving along the row: $(each playback-seen.txt)" \
       "<= 1.3 × floor" \
@@ -439,6 +441,69 @@ pace() {
       "$(awk -v r="$(value ratio "$p")" 'BEGIN { print (r >= 0.98 && r <= 1.02) ? "yes" : "no" }')"
   row "4. positions reproduced, in order" "$(value same "$p") of $(value distinct "$p") (observer saw $(value played "$p") moves)" "all" \
       "$([[ $(value same "$p") == "$(value distinct "$p")" && $(value played "$p") == "$(value distinct "$p")" ]] && echo yes || echo no)"
+}
+
+# Entries a second while recording on a display that answers late: the program behind the
+# delaying proxy (bench/DelayProxy.cpp, built with the end-to-end tests), on the same Xvfb,
+# records a path of proxy_positions positions, one every 10 ms; the entries at the path's
+# positions before its last one, over the time the path took to get there. Beside it the same
+# with the clock's connection refused (the proxy closes the program's second connection), so
+# that a timer paces the recording, with a round trip a tick.
+#   proxy_round DELAY REFUSE FILE: one recording; its entries a second are added to FILE in $work.
+proxy_round() {
+  local delay=$1 refuse=$2 proxy entries
+  "$build/tests/e2e/delay-proxy" "$delay" "/tmp/.X11-unix/X$display" ${refuse:+"$refuse"} >"$work/proxy-display" &
+  proxy=$!
+  pids+=("$proxy")
+  for _ in $(seq 50); do [[ -s $work/proxy-display ]] && break; sleep 0.1; done
+  [[ -s $work/proxy-display ]] || { echo "bench/run.sh: the delaying proxy did not start" >&2; exit 1; }
+  rm -f "$work/probe.txt" "$work/list-entries"
+  # A display elsewhere shares no memory with the program (and over TCP Qt would pass a file
+  # descriptor the socket cannot carry).
+  start_program env DISPLAY="$(head -1 "$work/proxy-display")" QT_XCB_NO_MITSHM=1 \
+    LD_PRELOAD="$build/tests/e2e/libmivoro_probe.so" MIVORO_PROBE_OUT="$work/probe.txt" \
+    MIVORO_PROBE_ENTRIES_WHILE="$work/list-entries" "$build/mivoro-toy"
+  probe_shows() { grep -q -- "$1" "$work/probe.txt" 2>/dev/null; }
+  for _ in $(seq 100); do probe_shows "control Button1 .* enabled=1" && break; sleep 0.1; done
+  xdotool mousemove "$((proxy_x - 1))" "$path_y"
+  sleep 0.5
+  jdi
+  for _ in $(seq 200); do probe_shows "control Button1 .* enabled=0" && break; sleep 0.1; done
+  sleep 0.5
+  "$build/bench/pointer-path" "$proxy_x" "$path_y" "$proxy_positions" 10
+  sleep 0.5
+  "$build/tests/e2e/xtest-tap" key k
+  for _ in $(seq 200); do probe_shows "control Button3 .* enabled=1" && break; sleep 0.1; done
+  touch "$work/list-entries"
+  for _ in $(seq 100); do
+    listed=$(grep -c '^entry ' "$work/probe.txt" || true)
+    [[ $listed -gt 0 && $listed == "$(awk '$1 == "accessible-entries" { print $3 }' "$work/probe.txt")" ]] && break
+    sleep 0.1
+  done
+  entries=$(awk -F'[ ,]' -v x="$proxy_x" -v n="$proxy_positions" -v y="$path_y" \
+              '$1 == "entry" && $3 == y && $2 >= x && $2 < x + n - 1 { c++ } END { print c + 0 }' "$work/probe.txt")
+  cp "$work/probe.txt" "$results/proxy-$delay-$([[ -n $refuse ]] && echo timer || echo clock).txt"
+  stop_program
+  end "$proxy"
+  awk -v c="$entries" -v n="$proxy_positions" 'BEGIN { printf "%.1f\n", c / ((n - 1) / 100) }' >>"$work/$3"
+}
+proxy() {
+  proxy_x=12
+  rm -f "$work/proxy-clock.txt" "$work/proxy-timer.txt"
+  local clock timer delay
+  for delay in 0 10 25 50; do
+    echo "Recording behind a proxy delaying each way by $delay ms..." >&2
+    loads+=("$(load)")
+    proxy_round "$delay" "" proxy-clock.txt
+    proxy_round "$delay" 2 proxy-timer.txt
+  done
+  cp "$work/proxy-clock.txt" "$work/proxy-timer.txt" "$results/"
+  mapfile -t clock <"$work/proxy-clock.txt"
+  mapfile -t timer <"$work/proxy-timer.txt"
+  row "entries a second while recording over a proxy delaying each direction by 0 / 10 / 25 / 50 ms ($(printf "%'d" "$proxy_positions") positions, one every 10 ms)" \
+      "$(IFS=/; echo "${clock[*]}" | sed 's|/| / |g'); paced by a timer with a round trip a tick (the clock's connection refused): $(IFS=/; echo "${timer[*]}" | sed 's|/| / |g')" \
+      "100 ± 2 at every delay" \
+      "$(printf '%s\n' "${clock[@]}" | awk '$1 < 98 || $1 > 102 { bad = 1 } END { print bad ? "no" : "yes" }')"
 }
 
 # Goal 5: exec to the main window mapped, beside a minimal Qt Widgets window built alike.

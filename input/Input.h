@@ -8,6 +8,8 @@
 
 namespace input {
 
+class ReadingClock;
+
 struct POINT {
     int32_t x = 0;
     int32_t y = 0;
@@ -39,6 +41,10 @@ public:
     // records). A desktop that must ask for them asks only while listening; presses made while
     // not listening never count.
     virtual void SetListening(bool /*listening*/) {}
+
+    // The desktop's own clock for the recorder (input/ReadingClock.h); null where there is none
+    // and a timer paces it.
+    virtual ReadingClock* Clock() { return nullptr; }
 };
 
 // One handler of the program, as the event loop runs it. The X11 desktop answers all that a
@@ -60,6 +66,8 @@ uint64_t HandlerStamp();
 
 // Makes desktop the one the four functions use, and returns the one it replaces.
 std::unique_ptr<Desktop> InstallDesktop(std::unique_ptr<Desktop> desktop);
+// The installed desktop's clock; null when it has none.
+ReadingClock* DesktopClock();
 
 bool GetCursorPos(POINT* point);
 bool SetCursorPos(int32_t x, int32_t y);

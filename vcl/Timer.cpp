@@ -12,17 +12,34 @@ TTimer::TTimer(QObject* owner)
 {
     // The pace of playback is the pace of the ticks, so they must not drift.
     timer_->setTimerType(Qt::PreciseTimer);
-    QObject::connect(timer_, &QTimer::timeout, [this] {
-        RunGuarded([this] {
-            if (OnTimer)
-                OnTimer(this);
-        });
+    QObject::connect(timer_, &QTimer::timeout, [this] { Tick(); });
+}
+
+TTimer::~TTimer()
+{
+    if (sourceRunning_)
+        source_->Stop();
+}
+
+void TTimer::Tick()
+{
+    RunGuarded([this] {
+        if (OnTimer)
+            OnTimer(this);
     });
 }
 
 void TTimer::SetInterval(int milliseconds)
 {
     interval_ = milliseconds;
+    if (enabled_)
+        Start();
+}
+
+void TTimer::SetTickSource(std::unique_ptr<TTickSource> source)
+{
+    Stop();
+    source_ = std::move(source);
     if (enabled_)
         Start();
 }
@@ -34,17 +51,33 @@ void TTimer::SetEnabled(bool enabled)
     if (enabled)
         Start();
     else
-        timer_->stop();
+        Stop();
     enabled_ = enabled;
 }
 
 void TTimer::Start()
 {
-    timer_->start(std::max(interval_, MinimumInterval));
+    Stop();
+    const int interval = std::max(interval_, MinimumInterval);
+    if (source_ && source_->Period() == interval) {
+        sourceRunning_ = true;
+        source_->Start([this] { Tick(); });
+        return;
+    }
+    timer_->start(interval);
     if (timer_->timerId() <= 0) {
         timer_->stop();
         throw EOutOfResources::NoTimers();
     }
+}
+
+void TTimer::Stop()
+{
+    if (sourceRunning_) {
+        sourceRunning_ = false;
+        source_->Stop();
+    }
+    timer_->stop();
 }
 
 }  // namespace vcl

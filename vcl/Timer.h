@@ -2,8 +2,11 @@
 #pragma once
 
 #include "vcl/Control.h"
+#include "vcl/TickSource.h"
 
 #include <QTimer>
+
+#include <memory>
 
 namespace vcl {
 
@@ -13,6 +16,7 @@ public:
     static constexpr int MinimumInterval = 10;
 
     explicit TTimer(QObject* owner);
+    ~TTimer() override;
 
     TNotifyEvent OnTimer;
 
@@ -25,10 +29,19 @@ public:
 
     QTimer* Timer() const { return timer_; }
 
+    // Ticks from source instead of the system's timer, from the next start on, while the interval
+    // (raised to the minimum) is the source's period; null: the system's timer again.
+    void SetTickSource(std::unique_ptr<TTickSource> source);
+    TTickSource* TickSource() const { return source_.get(); }
+
 private:
     void Start();
+    void Stop();
+    void Tick();
 
     QTimer* timer_;
+    std::unique_ptr<TTickSource> source_;
+    bool sourceRunning_ = false;
     int interval_ = 1000;
     bool enabled_ = false;
 };

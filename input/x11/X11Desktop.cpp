@@ -14,6 +14,10 @@
 // pointer mapping. K is the key that types k in any group of the keyboard layout, read through
 // XKB and again whenever the layout changes.
 //
+// Where the X server has the SYNC extension, the recorder's ticks come from its clock
+// (input/x11/ServerClock.h): a tick's handler is answered from the reading the server took at
+// that tick, and from the events that came in before it on the main connection.
+//
 // Xlib sets the connection up; what happens at every tick (the reading, its events, the moves
 // and presses of playback) goes through XCB, which owns the event queue: Xlib would read the
 // connection again after every reply and every flush, in vain, two system calls a tick.
@@ -23,6 +27,8 @@
 #include "input/x11/KeyboardLayout.h"
 #include "input/x11/PointerMapping.h"
 #include "input/x11/RandrVersion.h"
+#include "input/ReadingClock.h"
+#include "input/x11/ServerClock.h"
 #include "input/x11/XInputVersion.h"
 
 #include <QCoreApplication>
@@ -42,6 +48,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -51,11 +58,14 @@ namespace {
 constexpr unsigned int LeftButton = 1;
 constexpr unsigned int RightButton = 3;
 
-class X11Desktop final : public Desktop {
+class X11Desktop final : public Desktop, private ReadingClock {
 public:
     // randrEventBase: 0 when the server tells no monitors.
-    X11Desktop(Display* display, int xiOpcode, bool rawEventsDuringGrabs, int randrEventBase);
+    X11Desktop(Display* display, int xiOpcode, bool rawEventsDuringGrabs, int randrEventBase,
+               std::unique_ptr<ServerClock> clock);
     ~X11Desktop() override;
+
+    ReadingClock* Clock() override { return clock_ ? this : nullptr; }
 
     bool CursorPos(POINT& point) override;
     bool MoveCursor(int32_t x, int32_t y) override;
@@ -102,6 +112,13 @@ private:
     std::set<int> downKeycodesOfK_;
     KeyStateTable keys_;
     Reading reading_;
+
+    // The recorder's clock; null without SYNC. Its reading of the tick that runs now waits here
+    // for the tick's handler, which takes it once.
+    void Start(std::function<void()> tick) override;
+    void Stop() override { clock_->Stop(); }
+    std::unique_ptr<ServerClock> clock_;
+    std::optional<ServerClock::Reading> offered_;
 };
 
 X11Desktop* Opened = nullptr;
@@ -129,7 +146,8 @@ void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
         QtHandler(type, context, message);
 }
 
-X11Desktop::X11Desktop(Display* display, int xiOpcode, bool rawEventsDuringGrabs, int randrEventBase)
+X11Desktop::X11Desktop(Display* display, int xiOpcode, bool rawEventsDuringGrabs, int randrEventBase,
+                       std::unique_ptr<ServerClock> clock)
     : display_(display)
     , connection_(XGetXCBConnection(display))
     , root_(DefaultRootWindow(display))
@@ -137,6 +155,7 @@ X11Desktop::X11Desktop(Display* display, int xiOpcode, bool rawEventsDuringGrabs
     , rawEventsDuringGrabs_(rawEventsDuringGrabs)
     , randrEventBase_(randrEventBase)
     , layout_(connection_)
+    , clock_(std::move(clock))
 {
     if (randrEventBase_) {
         XRRSelectInput(display_, root_, RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
@@ -152,7 +171,17 @@ X11Desktop::~X11Desktop()
 {
     if (Opened == this)
         Opened = nullptr;
+    clock_.reset();
     XCloseDisplay(display_);
+}
+
+void X11Desktop::Start(std::function<void()> tick)
+{
+    clock_->Start([this, tick = std::move(tick)](const ServerClock::Reading& reading) {
+        offered_ = reading;
+        tick();
+        offered_.reset();
+    });
 }
 
 void X11Desktop::ReadPrimaryOrigin()
@@ -268,19 +297,31 @@ const X11Desktop::Reading& X11Desktop::Read()
     const uint64_t stamp = HandlerStamp();
     if (stamp != 0 && reading_.stamp == stamp)
         return reading_;
-    xcb_query_pointer_reply_t* pointer = xcb_query_pointer_reply(connection_, xcb_query_pointer(connection_, root_), nullptr);
     uint16_t buttons = 0;
-    reading_.onScreen = pointer && pointer->same_screen;
-    if (pointer) {
-        reading_.rootX = pointer->root_x;
-        reading_.rootY = pointer->root_y;
-        buttons = pointer->mask;
-        std::free(pointer);
+    if (offered_) {
+        // The server took this reading at the tick. The events it sent before came in on the
+        // main connection and were handled as they came (one that is still on its way is handled
+        // at the next tick, and its press is kept until then): the presses first, then the state
+        // they left.
+        reading_.onScreen = offered_->onScreen;
+        reading_.rootX = offered_->rootX;
+        reading_.rootY = offered_->rootY;
+        buttons = offered_->buttons;
+        offered_.reset();
+        Drain(Waiting::Queued);
+    } else {
+        xcb_query_pointer_reply_t* pointer = xcb_query_pointer_reply(connection_, xcb_query_pointer(connection_, root_), nullptr);
+        reading_.onScreen = pointer && pointer->same_screen;
+        if (pointer) {
+            reading_.rootX = pointer->root_x;
+            reading_.rootY = pointer->root_y;
+            buttons = pointer->mask;
+            std::free(pointer);
+        }
+        // The reply came after every event sent before it, and those are queued by now.
+        Drain(Waiting::Queued);
     }
     reading_.stamp = stamp;
-    // The reply came after every event sent before it, and those are queued by now: the presses
-    // first, then the state they left.
-    Drain(Waiting::Queued);
     keys_.SetDown(VK_LBUTTON, PhysicalButtonDown(pointerMapping_, LeftButton, buttons));
     keys_.SetDown(VK_RBUTTON, PhysicalButtonDown(pointerMapping_, RightButton, buttons));
     if (!rawEventsDuringGrabs_)
@@ -424,7 +465,13 @@ std::unique_ptr<Desktop> OpenPlatformDesktop(std::string& error)
         randrEventBase = 0;
     }
     XSetIOErrorHandler(OnIOError);
-    return std::make_unique<X11Desktop>(display, opcode, RawEventsDuringGrabs(major, minor), randrEventBase);
+    std::string noClock;
+    std::unique_ptr<ServerClock> clock = ServerClock::Open(nullptr, LostServer, noClock);
+    if (!clock) {
+        std::fprintf(stderr, "mivoro-toy: %s; recording is paced by a timer, which misses positions on a display that answers late\n",
+                     noClock.c_str());
+    }
+    return std::make_unique<X11Desktop>(display, opcode, RawEventsDuringGrabs(major, minor), randrEventBase, std::move(clock));
 }
 
 }  // namespace input

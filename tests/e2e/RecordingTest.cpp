@@ -1,7 +1,11 @@
 // Recording with the real program on a private X server, driven as a person would.
 #include "Harness.h"
 
+#include <QElapsedTimer>
+#include <QFile>
+
 #include <algorithm>
+#include <string>
 
 using e2e::Snapshot;
 
@@ -182,4 +186,78 @@ TEST_F(Recording, KHeldToStopARecordingDoesNotStopTheNext)
     Snapshot s = WaitFor([before](const Snapshot& now) { return Stopped(now) || now.entries.size() >= before + 30; },
                          "the next recording runs or stops");
     EXPECT_FALSE(Stopped(s)) << "the next recording runs on";
+}
+
+// The program on a display that answers late (bench/DelayProxy.cpp in front of the session's
+// server), as a remote display or a slow link would.
+class SlowDisplayRecording : public Recording {
+protected:
+    // Starts the program on the session's server through the proxy, which holds everything
+    // delayMs each way; refuse: the number of a connection it closes at once (0: none).
+    void StartProgramBehindProxy(int delayMs, int refuse = 0)
+    {
+        QStringList arguments{QString::number(delayMs), "/tmp/.X11-unix/X" + Display().mid(1)};
+        if (refuse)
+            arguments << QString::number(refuse);
+        QProcess& proxy = StartOther(BuildDir() + "/tests/e2e/delay-proxy", arguments);
+        ASSERT_TRUE(proxy.waitForReadyRead(5000)) << "the proxy does not start";
+        const QString display = QString::fromLatin1(proxy.readLine()).trimmed();
+        ASSERT_TRUE(display.startsWith("127.0.0.1:")) << "the proxy names no display";
+        // A display elsewhere shares no memory with the program (over TCP the toolkit would pass
+        // a file descriptor the socket cannot carry). The probe lists the entries once recording
+        // has stopped: listing them at every change would load the program while it records.
+        StartProgram({"DISPLAY=" + display, "QT_XCB_NO_MITSHM=1", "MIVORO_PROBE_ENTRIES_WHILE=" + ScratchPath("list-entries")});
+    }
+    // Jdi, then, from when the recording runs, the pointer along a row for that long, then K;
+    // the recording once it has stopped.
+    Snapshot Record(int milliseconds)
+    {
+        ClickControl("Button1");
+        WaitFor([](const Snapshot& s) { return !s.controls.at("Button1").enabled; }, "recording runs");
+        QElapsedTimer clock;
+        clock.start();
+        for (int x = 100; clock.elapsed() < milliseconds; x += 5) {
+            Xdotool({"mousemove", QString::number(x), "300"});
+            Sleep(20);
+        }
+        XTestTap("key", "k");
+        WaitFor(Stopped, "K stops the recording");
+        recorded = clock.elapsed();
+        QFile(ScratchPath("list-entries")).open(QIODevice::WriteOnly);
+        return WaitFor([](const Snapshot& s) { return s.accessibleList.count >= 0 && s.entries.size() == size_t(s.accessibleList.count); },
+                       "the probe lists the entries");
+    }
+    qint64 recorded = 0;
+};
+
+TEST_F(SlowDisplayRecording, KeepsATickEvery10MsWhenTheDisplayAnswers25MsLateEachWay)
+{
+    StartServer();
+    StartProgramBehindProxy(25);
+    const Snapshot s = Record(3000);
+    // 100 entries a second from when the recording runs, less what its start takes to get
+    // through (the timer with a round trip a tick held about 65); never more than one a tick.
+    EXPECT_GE(s.entries.size(), 270u);
+    EXPECT_LE(s.entries.size(), size_t(recorded / 10 + 1));
+    // The row, in the order the pointer went along it.
+    std::vector<int> xs;
+    for (const std::string& entry : Path(s.entries))
+        xs.push_back(std::stoi(entry));
+    ASSERT_GE(xs.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(xs.begin() + 1, xs.end()));
+    EXPECT_EQ(Path(s.entries).back().substr(Path(s.entries).back().find(',')), ",300");
+    EXPECT_FALSE(ProgramErrors().contains("timer")) << ProgramErrors().toStdString();
+    EndProgram();
+}
+
+TEST_F(SlowDisplayRecording, OnAServerThatRefusesTheClocksConnectionRecordsByTimerAndSaysSoOnce)
+{
+    StartServer();
+    // The program's connections: its own, the clock's, the toolkit's.
+    ExpectOnStandardError("recording is paced by a timer");
+    StartProgramBehindProxy(0, 2);
+    const Snapshot s = Record(1000);
+    EXPECT_GE(s.entries.size(), 30u);
+    EXPECT_EQ(ProgramErrors().count("recording is paced by a timer"), 1) << ProgramErrors().toStdString();
+    EndProgram();
 }

@@ -124,6 +124,85 @@ TEST_F(ComponentLayer, TimerThatCannotStartFailsAndStaysDisabled)
     EXPECT_FALSE(timer.Enabled());
 }
 
+// A clock that ticks when the test says so.
+class ScriptedTickSource final : public vcl::TTickSource {
+public:
+    explicit ScriptedTickSource(int& starts, int& stops) : starts_(starts), stops_(stops) {}
+    int Period() const override { return vcl::TTimer::MinimumInterval; }
+    void Start(std::function<void()> tick) override
+    {
+        ++starts_;
+        tick_ = std::move(tick);
+    }
+    void Stop() override
+    {
+        ++stops_;
+        tick_ = nullptr;
+    }
+    // Whether a tick ran: none while stopped.
+    bool Fire()
+    {
+        if (!tick_)
+            return false;
+        tick_();
+        return true;
+    }
+
+private:
+    int& starts_;
+    int& stops_;
+    std::function<void()> tick_;
+};
+
+TEST_F(ComponentLayer, TimerGivenASourceTakesItsTicksFromItAloneAsFromTheSystemsTimer)
+{
+    QObject owner;
+    int starts = 0, stops = 0, ticks = 0;
+    auto timer = std::make_unique<vcl::TTimer>(&owner);
+    auto owned = std::make_unique<ScriptedTickSource>(starts, stops);
+    ScriptedTickSource& source = *owned;
+    timer->SetInterval(1);
+    timer->SetTickSource(std::move(owned));
+    vcl::TObject* sender = nullptr;
+    timer->OnTimer = [&](vcl::TObject* from) {
+        sender = from;
+        if (++ticks == 2)
+            throw vcl::EOutOfResources::CannotInsertLine();
+    };
+
+    EXPECT_FALSE(source.Fire()) << "no tick before the timer is enabled";
+    timer->SetEnabled(true);
+    timer->SetEnabled(true);
+    EXPECT_EQ(starts, 1) << "enabling an enabled timer must not start it again";
+    EXPECT_FALSE(timer->Timer()->isActive()) << "no second timer beside the source";
+    EXPECT_TRUE(source.Fire());
+    EXPECT_EQ(sender, timer.get());
+    EXPECT_TRUE(source.Fire());
+    EXPECT_EQ(reported, QStringList{"mivoro-toy: Unable to insert a line."}) << "a tick's failure is reported";
+    EXPECT_TRUE(timer->Enabled());
+    EXPECT_TRUE(source.Fire()) << "and the ticks go on";
+    EXPECT_EQ(ticks, 3);
+
+    timer->SetEnabled(false);
+    timer->SetEnabled(false);
+    EXPECT_EQ(stops, 1);
+    EXPECT_FALSE(source.Fire());
+
+    // At an interval other than the source's period the system's timer ticks.
+    timer->SetInterval(100);
+    timer->SetEnabled(true);
+    EXPECT_EQ(starts, 1);
+    EXPECT_TRUE(timer->Timer()->isActive());
+    // Back at the source's period, the source takes over from the system's timer.
+    timer->SetInterval(10);
+    EXPECT_EQ(starts, 2);
+    EXPECT_FALSE(timer->Timer()->isActive());
+    // Ending an enabled timer stops its source.
+    timer.reset();
+    EXPECT_EQ(stops, 2);
+    EXPECT_EQ(ticks, 3);
+}
+
 TEST_F(ComponentLayer, ListBoxReadsAppendsAndRefuses)
 {
     QWidget parent;

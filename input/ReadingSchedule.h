@@ -1,0 +1,59 @@
+// Which pointer readings to ask a display server for, ahead of time, when its own clock paces the
+// recording: readings at the ticks of a 10 ms grid that starts where the server's clock stood when
+// recording started. Knows nothing of the connection; the caller sends what it is told to and
+// reports what comes back, with the times of a local monotonic clock in milliseconds.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace input {
+
+class ReadingSchedule {
+public:
+    static constexpr int64_t Period = 10;
+    // Readings kept asked for ahead: at least InFlight - Batch of them, which covers that many
+    // periods of the display's round trip; topped up a batch at a time, in one write.
+    static constexpr int InFlight = 16;
+    static constexpr int Batch = 4;
+
+    // A new recording. Readings still in flight from an earlier one will be dropped. The caller
+    // then asks the server's clock and reports it with Anchor.
+    uint32_t Start();
+    // The end of a recording: what is still in flight will be dropped.
+    void Stop();
+    bool Running() const { return running_; }
+    uint32_t Generation() const { return generation_; }
+
+    // The server's clock read serverMs in answer to a question sent at local time sentMs: the
+    // grid starts there. Ignored unless it answers the current recording's question.
+    void Anchor(uint32_t generation, int64_t serverMs, int64_t sentMs);
+
+    // The tick times (the server's clock) to ask for at local time nowMs, in order: none before
+    // the anchor, and none while fewer than a batch are missing. A tick whose time will have
+    // passed by more than a period when its question reaches the server is not asked for: the
+    // grid goes on from the first tick ahead of the server, rather than make up past ticks with
+    // readings all taken at the same moment.
+    std::vector<int64_t> Due(int64_t nowMs);
+
+    // A reading asked for at tickMs in that generation came back: true when it is a tick of the
+    // current recording, false when it is to be dropped (an earlier recording's, or not after
+    // the last tick given).
+    bool Arrived(uint32_t generation, int64_t tickMs);
+
+private:
+    // Where the server's clock will stand when a question sent at local time nowMs reaches it,
+    // taking the way there and back to be equally long.
+    int64_t ServerAtArrival(int64_t nowMs) const { return anchorServer_ + (nowMs - anchorSent_); }
+
+    uint32_t generation_ = 0;
+    bool running_ = false;
+    bool anchored_ = false;
+    int64_t anchorServer_ = 0;
+    int64_t anchorSent_ = 0;
+    int64_t next_ = 0;  // the next tick to ask for
+    int64_t lastGiven_ = 0;
+    int inFlight_ = 0;
+};
+
+}  // namespace input
