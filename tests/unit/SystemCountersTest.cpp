@@ -34,7 +34,8 @@ std::vector<uint32_t> Reply(const std::vector<Counter>& counters, size_t keepByt
     header.length = uint32_t(list.size() / 4);
     header.counters_len = uint32_t(counters.size());
     std::memcpy(words.data(), &header, sizeof header);
-    std::memcpy(words.data() + 8, list.data(), list.size());
+    if (!list.empty())
+        std::memcpy(words.data() + 8, list.data(), list.size());
     return words;
 }
 
