@@ -458,9 +458,8 @@ proxy_round() {
   for _ in $(seq 50); do [[ -s $work/proxy-display ]] && break; sleep 0.1; done
   [[ -s $work/proxy-display ]] || { echo "bench/run.sh: the delaying proxy did not start" >&2; exit 1; }
   rm -f "$work/probe.txt" "$work/list-entries"
-  # A display elsewhere shares no memory with the program (and over TCP Qt would pass a file
-  # descriptor the socket cannot carry).
-  start_program env DISPLAY="$(head -1 "$work/proxy-display")" QT_XCB_NO_MITSHM=1 \
+  # Over TCP the program keeps the toolkit from shared memory itself.
+  start_program env DISPLAY="$(head -1 "$work/proxy-display")" \
     LD_PRELOAD="$build/tests/e2e/libmivoro_probe.so" MIVORO_PROBE_OUT="$work/probe.txt" \
     MIVORO_PROBE_ENTRIES_WHILE="$work/list-entries" "$build/mivoro-toy"
   probe_shows() { grep -q -- "$1" "$work/probe.txt" 2>/dev/null; }

@@ -5,7 +5,17 @@
 
 namespace vcl {
 
-// Once the event loop exists: the platform's termination requests make it quit.
+// How long the program may take to end cleanly once asked to.
+constexpr int TerminationDeadlineMs = 2000;
+
+// First thing at start-up, before the program connects anywhere: from now on the platform's
+// termination requests end the program within the deadline, whatever it waits on (a display
+// that stopped answering, a paint that never completes). Past the deadline it ends at once,
+// with the request's exit code and a line on standard error saying why.
+void CatchTerminationSignals();
+
+// Once the event loop exists: the requests make it quit, which ends the program cleanly when the
+// loop turns within the deadline.
 void QuitOnTerminationSignals();
 
 }  // namespace vcl

@@ -1,9 +1,10 @@
-// On Windows the end of the session reaches the program as window messages, which Qt turns into
-// the closing of its windows; there is nothing more to watch.
+// On Windows the end of the session reaches the program as window messages, which close its
+// windows; there is nothing more to watch.
 #include "vcl/TerminationSignals.h"
 
 namespace vcl {
 
+void CatchTerminationSignals() {}
 void QuitOnTerminationSignals() {}
 
 }  // namespace vcl
