@@ -197,6 +197,17 @@ cpu_floor_round() {
   cpu_during_path "$floor" >>"$work/cpu-floor.txt"
   end "$floor"
 }
+# The least playback can cost: the floor's window moving the pointer along the recorded row at
+# every tick, through XTest, without other input, for as long as playback is timed.
+cpu_move_floor_round() {
+  "$build/bench/minimal-window" --move "$path_x" "$path_y" "$path_positions" 2>>"$results/$step.stderr" &
+  local floor=$!
+  pids+=("$floor")
+  find_window '^Minimal window$'
+  sleep 1
+  cpu_during_sleep "$floor" "$play_seconds" >>"$work/cpu-move-floor.txt"
+  end "$floor"
+}
 cpu_cnee_round() {
   # The whole screen's pointer motion and buttons, to a file, until it is ended.
   cnee --record --mouse --events-to-record -1 --data-to-record -1 --seconds-to-record -1 \
@@ -297,6 +308,7 @@ cpu() {
     cpu_floor_round
     cpu_cnee_round
     cpu_program_round
+    cpu_move_floor_round
     cpu_accessible_round
   done
   cp "$work"/cpu-*.txt "$work"/cnee-moves.txt "$work"/playback-seen.txt "$work"/accessible-*.txt "$results/"
@@ -307,6 +319,7 @@ cpu() {
   cnee=$(median <"$work/cpu-cnee.txt" | xargs printf "%.2f")
   program=$(median <"$work/cpu-program.txt" | xargs printf "%.2f")
   playback=$(median <"$work/cpu-playback.txt" | xargs printf "%.2f")
+  move_floor=$(median <"$work/cpu-move-floor.txt" | xargs printf "%.2f")
   accessible=$(median <"$work/cpu-accessible.txt" | xargs printf "%.2f")
   bus_ms=$(median <"$work/cpu-accessible-bus.txt" | xargs printf "%.2f")
   local path
@@ -319,8 +332,10 @@ cpu() {
       "$program ms/s ($(each cpu-program.txt)); $(ratio "$program" "$floor") × floor (each round: $(rounds_ratio cpu-program.txt)), $(ratio "$program" "$cnee") × cnee" \
       "<= 1.2 × floor, below cnee" \
       "$(awk -v p="$program" -v f="$floor" -v c="$cnee" 'BEGIN { print (p <= 1.2 * f && p < c) ? "yes" : "no" }')"
+  row "3. CPU, floor of playback: the floor's window moving the pointer along the row through XTest at every tick ($play_seconds s, no other input)" \
+      "$move_floor ms/s ($(each cpu-move-floor.txt)); $(ratio "$move_floor" "$floor") × floor (each round: $(rounds_ratio cpu-move-floor.txt))" "(figure)" "-"
   row "3. CPU while playing back that recording in a loop ($play_seconds s, no other input)" \
-      "$playback ms/s ($(each cpu-playback.txt)); $(ratio "$playback" "$floor") × floor (each round: $(rounds_ratio cpu-playback.txt)); pointer seen moving along the row: $(each playback-seen.txt)" \
+      "$playback ms/s ($(each cpu-playback.txt)); $(ratio "$playback" "$floor") × floor (each round: $(rounds_ratio cpu-playback.txt)), $(ratio "$playback" "$move_floor") × the floor of playback; pointer seen moving along the row: $(each playback-seen.txt)" \
       "<= 1.3 × floor" \
       "$(awk -v p="$playback" -v f="$floor" 'BEGIN { print (p <= 1.3 * f) ? "yes" : "no" }')"
   row "3. CPU while recording the same path, with a screen reader's bus (AT-SPI)" \
