@@ -1,37 +1,37 @@
 #include "vcl/Application.h"
 
-#include "vcl/TerminationSignals.h"
+#include "vcl/qt/Convert.h"
+#include "vcl/qt/TerminationSignals.h"
+#include "vcl/qt/Widgets.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QMessageBox>
 
-#include <utility>
+#include <optional>
 
 namespace vcl {
 
-TApplication* Application = nullptr;
+struct TApplication::Impl {
+    // Made here when the program starts; tests and benchmarks bring their own.
+    std::optional<QApplication> qt;
+};
 
-QString ApplicationTitle(const QString& executablePath)
+TApplication::TApplication(int& argc, char** argv)
+    : impl_(std::make_unique<Impl>())
 {
-    QString name = executablePath.mid(std::max(executablePath.lastIndexOf('/'), executablePath.lastIndexOf('\\')) + 1);
-    name.truncate(name.indexOf('.') < 0 ? name.size() : name.indexOf('.'));
-    return name.left(1) + name.mid(1).toLower();
-}
-
-QString FailureText(const QString& message)
-{
-    if (!message.isEmpty() && message.back() > QChar('.'))
-        return message + '.';
-    return message;
-}
-
-TApplication::TApplication(const QString& executablePath)
-    : title_(ApplicationTitle(executablePath))
-{
+    impl_->qt.emplace(argc, argv);
+    title_ = ApplicationTitle(qt::FromQt(QCoreApplication::applicationFilePath()));
     Application = this;
     // The program ends when its main form closes, not when it happens to have no visible window
     // (during a hidden playback, or when a failure box closes then).
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+TApplication::TApplication(const std::string& executablePath)
+    : impl_(std::make_unique<Impl>())
+    , title_(ApplicationTitle(executablePath))
+{
+    Application = this;
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
@@ -46,63 +46,34 @@ void TApplication::Adopt(std::unique_ptr<TForm> form)
 {
     if (forms_.empty()) {
         form->OnClosed = [] { QCoreApplication::quit(); };
-        form->Window()->setWindowIconText(title_);
+        // What taskbars show for the program.
+        qt::WindowOf(*form)->setWindowIconText(qt::ToQt(title_));
     }
     forms_.push_back(std::move(form));
 }
 
 void TApplication::Run()
 {
-    QuitOnTerminationSignals();
+    qt::QuitOnTerminationSignals();
     if (TForm* main = MainForm())
         main->Show();
     QApplication::exec();
 }
 
-void TApplication::ShowException(const std::exception& failure)
+void TApplication::ProcessMessages()
 {
-    QString text = FailureText(QString::fromLocal8Bit(failure.what()));
-    if (reporter_) {
-        reporter_(title_, text);
-        return;
-    }
-    QMessageBox box(QMessageBox::Critical, title_, text, QMessageBox::Ok);
+    QCoreApplication::processEvents();
+}
+
+void TApplication::SetIcon(const TPicture& icon)
+{
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(qt::ImageOf(icon))));
+}
+
+void TApplication::ShowFailureBox(const std::string& text)
+{
+    QMessageBox box(QMessageBox::Critical, qt::ToQt(title_), qt::ToQt(text), QMessageBox::Ok);
     box.exec();
-}
-
-namespace {
-
-HandlerWrapper& Wrapper()
-{
-    static HandlerWrapper wrapper;
-    return wrapper;
-}
-
-void RunReporting(const std::function<void()>& handler)
-{
-    try {
-        handler();
-    } catch (const std::exception& failure) {
-        if (Application)
-            Application->ShowException(failure);
-    }
-}
-
-}  // namespace
-
-void SetHandlerWrapper(HandlerWrapper wrapper)
-{
-    Wrapper() = std::move(wrapper);
-}
-
-void RunGuarded(const std::function<void()>& handler)
-{
-    if (!Wrapper()) {
-        RunReporting(handler);
-        return;
-    }
-    // Inside the wrapper, as the handler: a failure's message box is part of the handler.
-    Wrapper()([&handler] { RunReporting(handler); });
 }
 
 }  // namespace vcl

@@ -2,8 +2,12 @@
 
 #include "vcl/Application.h"
 #include "vcl/Form.h"
+#include "vcl/qt/Convert.h"
+#include "vcl/qt/ControlImpl.h"
+#include "vcl/qt/FormImpl.h"
 
 #include <QKeyEvent>
+#include <QPushButton>
 
 namespace vcl {
 namespace {
@@ -28,36 +32,62 @@ protected:
 
 }  // namespace
 
-TButton::TButton(QWidget* parent)
-    : TControl(new PushButton(parent))
-    , button_(static_cast<QPushButton*>(Widget()))
+TButton::TButton(TForm& owner)
+    : TControl(owner, qt::MakeControl<PushButton>(owner))
 {
+    QPushButton* button = qt::ButtonOf(*this);
     // A button is never a window's default button: Enter clicks only the one with the focus.
-    button_->setAutoDefault(false);
-    button_->setDefault(false);
-    QObject::connect(button_, &QPushButton::clicked, [this] { RunGuarded([this] { Click(); }); });
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    QObject::connect(button, &QPushButton::clicked, [this] { RunGuarded([this] { Click(); }); });
+    qt::TypeAccessKeysAlone(*button);
 }
+
+TButton::~TButton() = default;
 
 void TButton::Click()
 {
-    if (modalResult_ != mrNone) {
-        if (auto* window = dynamic_cast<FormWindow*>(button_->window()))
-            window->Form().SetModalResult(modalResult_);
-    }
+    if (modalResult_ != mrNone)
+        Owner().SetModalResult(modalResult_);
     if (OnClick)
         OnClick(this);
 }
 
-TBitBtn::TBitBtn(QWidget* parent, TBitBtnKind kind, const QIcon& glyph)
-    : TButton(parent)
+std::string TButton::Caption() const
+{
+    return qt::FromQt(qt::ButtonOf(*this)->text());
+}
+
+void TButton::SetCaption(const std::string& caption)
+{
+    qt::ButtonOf(*this)->setText(qt::ToQt(caption));
+}
+
+TBitBtn::TBitBtn(TForm& owner, TBitBtnKind kind)
+    : TButton(owner)
 {
     switch (kind) {
     case TBitBtnKind::bkHelp:
-        SetCaption(QStringLiteral("&Help"));
+        SetCaption("&Help");
         break;
     }
-    Button()->setIcon(glyph);
-    Button()->setIconSize(QSize(18, 18));
+}
+
+void TBitBtn::SetGlyph(const TPicture& glyph, const TPicture& disabled)
+{
+    QIcon icon(QPixmap::fromImage(qt::ImageOf(glyph)));
+    icon.addPixmap(QPixmap::fromImage(qt::ImageOf(disabled)), QIcon::Disabled);
+    qt::ButtonOf(*this)->setIcon(icon);
+    qt::ButtonOf(*this)->setIconSize(QSize(glyph.width, glyph.height));
 }
 
 }  // namespace vcl
+
+namespace vcl::qt {
+
+QPushButton* ButtonOf(const TButton& button)
+{
+    return As<QPushButton>(button);
+}
+
+}  // namespace vcl::qt

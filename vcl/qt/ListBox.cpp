@@ -1,68 +1,53 @@
 #include "vcl/ListBox.h"
 
-#include "vcl/Exceptions.h"
-
-#include <new>
+#include "vcl/qt/ControlImpl.h"
+#include "vcl/qt/TextListModel.h"
+#include "vcl/qt/UniformListView.h"
 
 namespace vcl {
+namespace {
 
-int TextListModel::rowCount(const QModelIndex& parent) const
+qt::TextListModel& ModelOf(const TListBox& list)
 {
-    return parent.isValid() ? 0 : static_cast<int>(store_.Count());
+    return *static_cast<qt::TextListModel*>(qt::ViewOf(list)->model());
 }
 
-QVariant TextListModel::data(const QModelIndex& index, int role) const
+}  // namespace
+
+TListBox::TListBox(TForm& owner)
+    : TControl(owner, qt::MakeControl<qt::UniformListView>(owner))
+    , items_(*this)
 {
-    if (!index.isValid() || index.row() >= rowCount() || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
-        return {};
-    std::string_view line = store_.Line(static_cast<size_t>(index.row()));
-    return QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
+    QListView* view = qt::ViewOf(*this);
+    view->setModel(new qt::TextListModel(items_.Store(), view));
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
 }
 
-void TextListModel::Append(std::string_view line)
+TListBox::~TListBox()
 {
-    store_.Reserve(line.size());
-    int row = rowCount();
-    beginInsertRows(QModelIndex(), row, row);
-    store_.Append(line);
-    endInsertRows();
+    // The view and its model go before the lines they show.
+    delete impl_->widget.data();
 }
 
-void TextListModel::Clear()
+void TListBox::AppendShown(TextStore& store, std::string_view line)
 {
-    beginResetModel();
-    store_.Clear();
-    endResetModel();
+    ModelOf(*this).Append(store, line);
 }
 
-void TListBoxItems::Add(const std::string& line)
+void TListBox::ClearShown(TextStore& store)
 {
-    if (Count() >= capacity_)
-        throw EOutOfResources::CannotInsertLine();
-    try {
-        model_.Append(line);
-    } catch (const std::bad_alloc&) {
-        throw EOutOfResources::CannotInsertLine();
-    }
-}
-
-std::string TListBoxItems::Strings(int index) const
-{
-    if (index < 0 || index >= Count())
-        throw EListError::IndexOutOfBounds(index);
-    return std::string(model_.Store().Line(static_cast<size_t>(index)));
-}
-
-TListBox::TListBox(QWidget* parent)
-    : TControl(new UniformListView(parent))
-    , view_(static_cast<UniformListView*>(Widget()))
-    , model_(new TextListModel(view_))
-    , items_(*model_)
-{
-    view_->setModel(model_);
-    view_->setSelectionMode(QAbstractItemView::SingleSelection);
-    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    ModelOf(*this).Clear(store);
 }
 
 }  // namespace vcl
+
+namespace vcl::qt {
+
+QListView* ViewOf(const TListBox& list)
+{
+    return As<QListView>(list);
+}
+
+}  // namespace vcl::qt

@@ -1,18 +1,22 @@
 #include "vcl/Timer.h"
 
-#include "vcl/Application.h"
 #include "vcl/Exceptions.h"
+#include "vcl/qt/Widgets.h"
 
-#include <algorithm>
+#include <QTimer>
 
 namespace vcl {
 
-TTimer::TTimer(QObject* owner)
-    : timer_(new QTimer(owner))
+struct TTimer::Impl {
+    QTimer timer;
+};
+
+TTimer::TTimer(TForm&)
+    : impl_(std::make_unique<Impl>())
 {
     // The pace of playback is the pace of the ticks, so they must not drift.
-    timer_->setTimerType(Qt::PreciseTimer);
-    QObject::connect(timer_, &QTimer::timeout, [this] { Tick(); });
+    impl_->timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&impl_->timer, &QTimer::timeout, [this] { Tick(); });
 }
 
 TTimer::~TTimer()
@@ -21,63 +25,27 @@ TTimer::~TTimer()
         source_->Stop();
 }
 
-void TTimer::Tick()
+void TTimer::StartSystemTimer(int milliseconds)
 {
-    RunGuarded([this] {
-        if (OnTimer)
-            OnTimer(this);
-    });
-}
-
-void TTimer::SetInterval(int milliseconds)
-{
-    interval_ = milliseconds;
-    if (enabled_)
-        Start();
-}
-
-void TTimer::SetTickSource(std::unique_ptr<TTickSource> source)
-{
-    Stop();
-    source_ = std::move(source);
-    if (enabled_)
-        Start();
-}
-
-void TTimer::SetEnabled(bool enabled)
-{
-    if (enabled == enabled_)
-        return;
-    if (enabled)
-        Start();
-    else
-        Stop();
-    enabled_ = enabled;
-}
-
-void TTimer::Start()
-{
-    Stop();
-    const int interval = std::max(interval_, MinimumInterval);
-    if (source_ && source_->Period() == interval) {
-        sourceRunning_ = true;
-        source_->Start([this] { Tick(); });
-        return;
-    }
-    timer_->start(interval);
-    if (timer_->timerId() <= 0) {
-        timer_->stop();
+    impl_->timer.start(milliseconds);
+    if (impl_->timer.timerId() <= 0) {
+        impl_->timer.stop();
         throw EOutOfResources::NoTimers();
     }
 }
 
-void TTimer::Stop()
+void TTimer::StopSystemTimer()
 {
-    if (sourceRunning_) {
-        sourceRunning_ = false;
-        source_->Stop();
-    }
-    timer_->stop();
+    impl_->timer.stop();
 }
 
 }  // namespace vcl
+
+namespace vcl::qt {
+
+QTimer* TimerOf(const TTimer& timer)
+{
+    return &timer.Platform().timer;
+}
+
+}  // namespace vcl::qt
