@@ -124,6 +124,8 @@ TForm::TForm()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(impl_->scroll);
     impl_->scroll->setFrameShape(QFrame::NoFrame);
+    // The scrolling is the window's, not a control of its own: Tab goes round the controls only.
+    impl_->scroll->setFocusPolicy(Qt::NoFocus);
     impl_->scroll->setWidgetResizable(true);
     impl_->scroll->setWidget(impl_->client);
     SetFont(TFont{});
@@ -212,18 +214,7 @@ void TForm::SetTabOrder(const std::vector<TControl*>& order)
 
 void TForm::SelectNext(bool forward)
 {
-    // As Tab does: along Qt's focus chain to the next control of this form that Tab stops at.
-    TControl* current = ActiveControl();
-    QWidget* start = current ? qt::WidgetOf(*current) : impl_->client;
-    QWidget* widget = start;
-    do {
-        widget = forward ? widget->nextInFocusChain() : widget->previousInFocusChain();
-        const bool control = std::any_of(controls_.begin(), controls_.end(), [widget](TControl* c) { return qt::WidgetOf(*c) == widget; });
-        if (control && (widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && widget->isVisibleTo(impl_->window)) {
-            widget->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return;
-        }
-    } while (widget != start);
+    impl_->window->FocusNext(forward);
 }
 
 TControl* TForm::ActiveControl() const
