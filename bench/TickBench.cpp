@@ -164,6 +164,6 @@ int main(int argc, char** argv)
     std::printf("cpu_percent %.2f\n", 100.0 * cpu / wall);
     std::printf("cpu_per_tick_us %.1f\n", ticks.empty() ? 0.0 : cpu * 1e6 / double(ticks.size()));
     std::printf("list_count %d\n", items.Count());
-    std::printf("list_visible %d\n", int(form.ListBox1->View()->isVisible()));
+    std::printf("list_visible %d\n", int(form.ListBox1->Visible()));
     return 0;
 }
