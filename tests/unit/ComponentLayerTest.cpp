@@ -1,8 +1,8 @@
+// The components on their own: failures from handlers, buttons, timers and the list box.
 #include "vcl/Application.h"
 #include "vcl/Button.h"
 #include "vcl/Exceptions.h"
 #include "vcl/ListBox.h"
-#include "vcl/TextStore.h"
 #include "vcl/Timer.h"
 #include "vcl/qt/Widgets.h"
 
@@ -17,32 +17,6 @@
 
 #include <string>
 #include <vector>
-
-TEST(ApplicationTitle, IsTheFileNameCutAtItsFirstDotAfterTheFirstLetterLowerCase)
-{
-    const std::pair<const char*, const char*> rows[] = {
-        {"/usr/bin/mivoro-toy", "mivoro-toy"},      {"C:\\Apps\\PROJECT1.EXE", "Project1"},
-        {"/opt/Mivoro.Toy.bin", "Mivoro"},           {"./MIVORO", "Mivoro"},
-        {"/home/a.b/ÚLOHA.exe", "Úloha"},
-    };
-    for (const auto& [path, title] : rows)
-        EXPECT_EQ(vcl::ApplicationTitle(path), title) << path;
-}
-
-TEST(FailureText, GetsAFullStopOnlyAfterACharacterSortingAfterIt)
-{
-    const std::pair<const char*, const char*> rows[] = {
-        {"Unable to insert a line", "Unable to insert a line."},
-        {"List index out of bounds (5)", "List index out of bounds (5)"},
-        {"'' is not a valid integer value", "'' is not a valid integer value."},
-        {"Already ends.", "Already ends."},
-        {"Ends with a dash -", "Ends with a dash -"},
-        {"Chyba č", "Chyba č."},
-        {"", ""},
-    };
-    for (const auto& [message, shown] : rows)
-        EXPECT_EQ(vcl::FailureText(message), shown) << message;
-}
 
 class ComponentLayer : public testing::Test {
 protected:
@@ -234,23 +208,4 @@ TEST_F(ComponentLayer, ListBoxReadsAppendsAndRefuses)
     items.Clear();
     EXPECT_EQ(items.Count(), 0);
     EXPECT_EQ(vcl::qt::ViewOf(list)->model()->rowCount(), 0);
-}
-
-TEST(TextStore, KeepsEveryLineAcrossBlocks)
-{
-    vcl::TextStore store;
-    const size_t count = 3 * vcl::TextStore::LinesPerBlock + 5;
-    for (size_t i = 0; i < count; ++i) {
-        std::string line = std::to_string(i) + (i % 1000 == 0 ? std::string(300, 'x') : ",") ;
-        store.Reserve(line.size());
-        store.Append(line);
-    }
-    ASSERT_EQ(store.Count(), count);
-    for (size_t i : {size_t{0}, size_t{1}, vcl::TextStore::LinesPerBlock - 1, vcl::TextStore::LinesPerBlock, count - 1, size_t{1000}})
-        EXPECT_EQ(store.Line(i), std::to_string(i) + (i % 1000 == 0 ? std::string(300, 'x') : ",")) << i;
-    store.Clear();
-    EXPECT_EQ(store.Count(), 0u);
-    store.Reserve(0);
-    store.Append("");
-    EXPECT_EQ(store.Line(0), "");
 }
