@@ -217,13 +217,6 @@ void TForm::SelectNext(bool forward)
     impl_->window->FocusNext(forward);
 }
 
-TControl* TForm::ActiveControl() const
-{
-    QWidget* focused = impl_->window->focusWidget();
-    auto found = std::find_if(controls_.begin(), controls_.end(), [focused](TControl* control) { return qt::WidgetOf(*control) == focused; });
-    return found == controls_.end() ? nullptr : *found;
-}
-
 void TForm::Show()
 {
     // The controls are in place by now: below their extent the window scrolls. Controls aligned
