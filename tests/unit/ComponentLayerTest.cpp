@@ -1,6 +1,7 @@
 // The components on their own: failures from handlers, buttons, timers and the list box.
 #include "vcl/Application.h"
 #include "vcl/Button.h"
+#include "vcl/CheckBox.h"
 #include "vcl/Exceptions.h"
 #include "vcl/ListBox.h"
 #include "vcl/Timer.h"
@@ -9,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QListView>
 #include <QPushButton>
 #include <QThread>
@@ -55,6 +58,45 @@ TEST_F(ComponentLayer, ClickRunsTheHandlerWhateverTheEnabledState)
     button.OnClick = [](vcl::TObject*) { throw vcl::EConvertError::NotAnInteger("x"); };
     vcl::qt::ButtonOf(button)->click();
     EXPECT_EQ(reported, std::vector<std::string>{"mivoro-toy: 'x' is not a valid integer value."});
+}
+
+TEST_F(ComponentLayer, AccessKeyTypedAloneOnAButtonOrACheckBoxClicksTheButtonItMarks)
+{
+    struct Row {
+        const char* caption;
+        bool enabled;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool onList;
+        bool clicks;
+    };
+    const Row rows[] = {
+        {"&Go", true, Qt::Key_G, Qt::NoModifier, false, true},
+        {"&Go", true, Qt::Key_G, Qt::ShiftModifier, false, true},
+        {"&Go", true, Qt::Key_O, Qt::NoModifier, false, false},
+        {"&Go", true, Qt::Key_G, Qt::ControlModifier, false, false},
+        {"&Go", true, Qt::Key_G, Qt::NoModifier, true, false},  // the list takes typed characters
+        {"&Go", false, Qt::Key_G, Qt::NoModifier, false, false},
+        {"Stop && &go", true, Qt::Key_G, Qt::NoModifier, false, true},
+        {"Stop && go", true, Qt::Key_S, Qt::NoModifier, false, false},
+        {"Go", true, Qt::Key_G, Qt::NoModifier, false, false},
+    };
+    for (const Row& row : rows) {
+        vcl::TButton target(form);
+        vcl::TCheckBox box(form);
+        vcl::TListBox list(form);
+        target.SetCaption(row.caption);
+        target.SetEnabled(row.enabled);
+        int clicks = 0;
+        target.OnClick = [&](vcl::TObject*) { ++clicks; };
+        form.Show();
+        const std::string name = std::string(row.caption) + " " + QKeySequence(row.key | row.modifiers).toString().toStdString();
+        // The key where the focus is: on the check box, or on the list.
+        QKeyEvent press(QEvent::KeyPress, row.key, row.modifiers, QKeySequence(row.key).toString().toLower());
+        QApplication::sendEvent(vcl::qt::WidgetOf(row.onList ? static_cast<vcl::TControl&>(list) : box), &press);
+        EXPECT_EQ(clicks, row.clicks ? 1 : 0) << name;
+        form.Hide();
+    }
 }
 
 TEST_F(ComponentLayer, TimerIsRaisedToTheFloorAndSameValueEnabledDoesNothing)
