@@ -5,7 +5,9 @@
 #include "vcl/qt/ControlImpl.h"
 #include "vcl/qt/FormImpl.h"
 
+#include <QIcon>
 #include <QKeyEvent>
+#include <QPixmap>
 #include <QPushButton>
 
 namespace vcl {

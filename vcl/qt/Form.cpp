@@ -1,8 +1,6 @@
 #include "vcl/Form.h"
 
 #include "vcl/Application.h"
-#include "vcl/Button.h"
-#include "vcl/CheckBox.h"
 #include "vcl/Exceptions.h"
 #include "vcl/qt/Convert.h"
 #include "vcl/qt/ControlImpl.h"
@@ -13,8 +11,8 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeySequence>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -128,6 +126,7 @@ TForm::TForm()
     impl_->scroll->setFocusPolicy(Qt::NoFocus);
     impl_->scroll->setWidgetResizable(true);
     impl_->scroll->setWidget(impl_->client);
+    // A window starts in the font its design was made in, until it is given its own.
     SetFont(TFont{});
 }
 
