@@ -2,14 +2,13 @@
 // window is closed.
 #include "app/AboutForm.h"
 #include "app/HandlerScopes.h"
-#include "app/Icon.h"
+#include "app/IconArt.h"
 #include "app/MainForm.h"
+#include "app/Picture.h"
 #include "app/SessionBus.h"
 #include "input/PlatformDesktop.h"
 #include "vcl/Application.h"
 #include "vcl/TerminationSignals.h"
-
-#include <QApplication>
 
 #include <cstdio>
 
@@ -27,9 +26,8 @@ int main(int argc, char** argv)
     app::OpenHandlerScopes();
 
     app::PreventSessionBusLaunch();
-    QApplication qt(argc, argv);
-    QApplication::setWindowIcon(app::ApplicationIcon());
-    vcl::TApplication application(QCoreApplication::applicationFilePath());
+    vcl::TApplication application(argc, argv);
+    vcl::Application->SetIcon(app::PictureOf(app::ApplicationIconArt()));
     vcl::Application->Initialize();
     vcl::Application->CreateForm(app::Form1);
     vcl::Application->CreateForm(app::Form2);

@@ -1,6 +1,5 @@
-// Ending the program from outside (a session ending, kill, Ctrl+C in a terminal) ends it the way
-// closing the main window does: the event loop returns and everything is destroyed in order.
-// This is also the only way out while the window is hidden during a looping playback.
+// How the program ends when the system asks it to (a session ending, kill, Ctrl+C in a terminal):
+// the way closing the main window ends it, or, when that cannot happen in time, at a deadline.
 #pragma once
 
 namespace vcl {
@@ -10,12 +9,9 @@ constexpr int TerminationDeadlineMs = 2000;
 
 // First thing at start-up, before the program connects anywhere: from now on the platform's
 // termination requests end the program within the deadline, whatever it waits on (a display
-// that stopped answering, a paint that never completes). Past the deadline it ends at once,
-// with the request's exit code and a line on standard error saying why.
+// that stopped answering, a paint that never completes). The event loop, once it runs, quits at
+// such a request; past the deadline the program ends at once, with the request's exit code and
+// a line on standard error saying why.
 void CatchTerminationSignals();
-
-// Once the event loop exists: the requests make it quit, which ends the program cleanly when the
-// loop turns within the deadline.
-void QuitOnTerminationSignals();
 
 }  // namespace vcl

@@ -2,6 +2,7 @@
 // and set an alarm for the deadline; the alarm's handler writes the reason and ends the process.
 // Nothing else happens inside a signal handler: only write, alarm and _exit, which are safe there.
 #include "vcl/TerminationSignals.h"
+#include "vcl/qt/TerminationSignals.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -71,6 +72,10 @@ void CatchTerminationSignals()
         Handle(reason.signal, OnRequest);
 }
 
+}  // namespace vcl
+
+namespace vcl::qt {
+
 void QuitOnTerminationSignals()
 {
     CatchTerminationSignals();
@@ -87,4 +92,4 @@ void QuitOnTerminationSignals()
     // sees it as soon as the loop runs.
 }
 
-}  // namespace vcl
+}  // namespace vcl::qt
