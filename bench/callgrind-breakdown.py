@@ -4,8 +4,9 @@
    callgrind-breakdown.py PROFILE
 
 Prints "key value" lines: instructions a tick (per call of the recorder's handler) in the event
-loop in all, and in its parts: reading the clock's replies, the recorder's own work, the list's
-append (the model and the view's bookkeeping of a new row), and the view's update and paint.
+loop in all, and in its parts: the recorder's handler (with the list's append: the line stored,
+and the view told of new rows when it is told with the line), the view's update and paint, and the
+rest (reading the clock's reply, and the event loop's own work).
 Reads callgrind_annotate's inclusive counts; functions are found by their names."""
 import re
 import subprocess
@@ -13,10 +14,8 @@ import sys
 
 PARTS = {
     "loop": "QEventLoop::exec(",
-    "take_replies": "input::ServerClock::TakeReplies()",
-    "tick": "vcl::TTimer::Tick()",
     "recorder": "app::TForm1::casTimer(",
-    "append": "vcl::TextListModel::Append(",
+    "append": "TextListModel::Append(",
     "paint": "QWidgetRepaintManager::sync()",
 }
 
@@ -24,18 +23,22 @@ PARTS = {
 def inclusive(profile):
     text = subprocess.run(["callgrind_annotate", "--inclusive=yes", "--threshold=100", profile],
                           check=True, capture_output=True, text=True).stdout
-    counts = {}
+    # A function can be listed more than once, under the source files that its inlined code came
+    # from; the entry under its own file by its full path is the one that holds its calls.
+    best = {}
     for line in text.splitlines():
-        match = re.match(r"^\s*([\d,]+) \([^)]*\)\s+(.*)$", line)
+        match = re.match(r"^\s*([\d,]+) \([^)]*\)\s+(\S+?):(?!:)(.*)$", line)
         if not match:
             continue
         count = int(match.group(1).replace(",", ""))
-        name = match.group(2)
+        source, name = match.group(2), match.group(3)
+        rank = 2 if source.startswith("/") else 1 if source == "???" else 0
         for key, function in PARTS.items():
             # Not a recursion's second level (callgrind marks it with ').
             if function in name and "'" not in name.split(function, 1)[1].split(" ")[0]:
-                counts[key] = max(counts.get(key, 0), count)
-    return counts
+                if (rank, count) > best.get(key, (-1, 0)):
+                    best[key] = (rank, count)
+    return {key: count for key, (rank, count) in best.items()}
 
 
 def calls(profile, function):
@@ -64,16 +67,13 @@ def main():
     if ticks == 0:
         sys.exit("callgrind-breakdown: no recording tick in " + profile)
     each = lambda value: value / ticks
-    clock = counts.get("take_replies", 0) - counts.get("tick", 0)
-    recorder = counts.get("recorder", 0) - counts.get("append", 0)
-    parts = clock + recorder + counts.get("append", 0) + counts.get("paint", 0)
+    recorder = counts.get("recorder", 0)
     print("ticks %d" % ticks)
     print("instructions_loop %.0f" % each(counts.get("loop", 0)))
-    print("instructions_clock %.0f" % each(clock))
     print("instructions_recorder %.0f" % each(recorder))
     print("instructions_append %.0f" % each(counts.get("append", 0)))
     print("instructions_paint %.0f" % each(counts.get("paint", 0)))
-    print("instructions_rest %.0f" % each(counts.get("loop", 0) - parts))
+    print("instructions_rest %.0f" % each(counts.get("loop", 0) - recorder - counts.get("paint", 0)))
 
 
 if __name__ == "__main__":

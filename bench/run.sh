@@ -561,7 +561,7 @@ breakdown() {
     /usr/bin/python3 "$root/bench/callgrind-breakdown.py" "$work/callgrind.out.1" >"$results/breakdown-$entries.txt"
     b=$results/breakdown-$entries.txt
     row "where a recording tick goes, list of $(printf "%'d" "$entries"): instructions a tick (callgrind, $(value ticks "$b") ticks)" \
-        "$(value instructions_loop "$b") in the event loop: reading the clock's replies $(value instructions_clock "$b"), the recorder $(value instructions_recorder "$b"), the list's append $(value instructions_append "$b"), the view's update and paint $(value instructions_paint "$b"), the rest of the loop $(value instructions_rest "$b")" \
+        "$(value instructions_loop "$b") in the event loop: the recorder's handler $(value instructions_recorder "$b") (of which the list's append $(value instructions_append "$b")), the view's update and paint $(value instructions_paint "$b"), the clock's reply and the loop's own work $(value instructions_rest "$b")" \
         "(figure)" "-"
   done
   echo "System calls a tick: floor, recording, playback (strace)..." >&2
