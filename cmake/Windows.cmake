@@ -1,0 +1,15 @@
+# The Windows build, included by the top-level CMakeLists.txt when cross-compiling with
+# cmake/mingw-w64.cmake (or building on Windows with mingw-w64): plain Win32 on user32, gdi32 and
+# comctl32, no toolkit.
+
+# Windows 10 and later: per-monitor DPI awareness and the functions that go with it.
+add_compile_definitions(UNICODE _UNICODE WINVER=0x0A00 _WIN32_WINNT=0x0A00 NOMINMAX WIN32_LEAN_AND_MEAN)
+
+# The desktop of the platform built for: user32's own functions.
+add_library(mivoro_platform STATIC input/win32/Win32Desktop.cpp)
+target_link_libraries(mivoro_platform PUBLIC mivoro_entries user32)
+
+if(MIVORO_TESTS)
+  enable_testing()
+  add_subdirectory(tests/win32)
+endif()
