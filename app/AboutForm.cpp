@@ -2,6 +2,8 @@
 
 #include "app/WindowFont.h"
 
+#include <iterator>
+
 namespace app {
 
 TForm2* Form2 = nullptr;
@@ -24,36 +26,31 @@ const char* const AboutText[] = {
 }  // namespace
 
 TForm2::TForm2()
-    : Memo1(std::make_unique<vcl::TMemo>(Client()))
-    , Button1(std::make_unique<vcl::TButton>(Client()))
+    : Memo1(std::make_unique<vcl::TMemo>(*this))
+    , Button1(std::make_unique<vcl::TButton>(*this))
 {
-    Window()->setObjectName(QStringLiteral("Form2"));
-    Window()->setFont(WindowFont());
-    SetCaption(QStringLiteral("O programu"));
+    SetName("Form2");
+    SetFont(WindowFont());
+    SetCaption("O programu");
     // The designed place is never used: the window opens in the middle of the screen.
     SetBounds({231, 121}, {216, 191});
     SetPosition(vcl::TPosition::poScreenCenter);
 
-    Memo1->Widget()->setObjectName(QStringLiteral("Memo1"));
-    Memo1->Widget()->setGeometry(0, 0, 216, 129);
+    Memo1->SetName("Memo1");
+    Memo1->SetBounds(0, 0, 216, 129);
     SetAlign(*Memo1, vcl::TAlign::alTop);
     Memo1->SetReadOnly(true);
     Memo1->SetWordWrap(true);
     Memo1->SetScrollBars(vcl::TScrollStyle::ssNone);
-    QStringList lines;
-    for (const char* line : AboutText)
-        lines << vcl::Text(line);
-    Memo1->SetLines(lines);
+    Memo1->SetLines({std::begin(AboutText), std::end(AboutText)});
 
-    Button1->Widget()->setObjectName(QStringLiteral("Button1"));
-    Button1->Widget()->setGeometry(64, 160, 81, 25);
-    Button1->SetCaption(QStringLiteral("OK"));
+    Button1->SetName("Button1");
+    Button1->SetBounds(64, 160, 81, 25);
+    Button1->SetCaption("OK");
     Button1->SetModalResult(vcl::mrOk);
 
-    for (vcl::TControl* control : {static_cast<vcl::TControl*>(Memo1.get()), static_cast<vcl::TControl*>(Button1.get())})
-        control->Widget()->setFocusPolicy(Qt::StrongFocus);
-    QWidget::setTabOrder(Memo1->Widget(), Button1->Widget());
-    Memo1->Widget()->setFocus();
+    SetTabOrder({Memo1.get(), Button1.get()});
+    Memo1->SetFocus();
 }
 
 }  // namespace app

@@ -1,13 +1,11 @@
 #include "app/MainForm.h"
 
 #include "app/AboutForm.h"
-#include "app/Icon.h"
+#include "app/IconArt.h"
+#include "app/Picture.h"
 #include "app/RecorderClock.h"
 #include "app/WindowFont.h"
 #include "vcl/Application.h"
-
-#include <QEvent>
-#include <QKeyEvent>
 
 #include <algorithm>
 #include <cstring>
@@ -52,33 +50,10 @@ const Placement& PlacementOf(const char* name)
                          [name](const Placement& row) { return std::strcmp(row.name, name) == 0; });
 }
 
-void ApplyText(vcl::TButton& button, const char* text) { button.SetCaption(vcl::Text(text)); }
-void ApplyText(vcl::TLabel& label, const char* text) { label.SetCaption(vcl::Text(text)); }
-void ApplyText(vcl::TCheckBox& box, const char* text) { box.SetCaption(vcl::Text(text)); }
+void ApplyText(vcl::TButton& button, const char* text) { button.SetCaption(text); }
+void ApplyText(vcl::TLabel& label, const char* text) { label.SetCaption(text); }
+void ApplyText(vcl::TCheckBox& box, const char* text) { box.SetCaption(text); }
 void ApplyText(vcl::TListBox&, const char*) {}
-
-// H alone clicks the help button while the focus is on a control that takes no typed
-// characters, as Alt+H does anywhere in the window.
-class AccessKeyWithoutAlt final : public QObject {
-public:
-    AccessKeyWithoutAlt(QObject* parent, vcl::TButton& target) : QObject(parent), target_(target) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_H && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
-                target_.Button()->click();
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    vcl::TButton& target_;
-};
 
 }  // namespace
 
@@ -94,35 +69,34 @@ template <class Component>
 Component* TForm1::Place(std::unique_ptr<Component> component, const char* name)
 {
     const Placement& row = PlacementOf(name);
-    QWidget* widget = component->Widget();
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(row.left, row.top, row.width, row.height);
-    widget->setEnabled(row.enabled);
-    widget->setFocusPolicy(row.tabOrder < 0 ? Qt::NoFocus : Qt::StrongFocus);
+    component->SetName(name);
+    component->SetBounds(row.left, row.top, row.width, row.height);
+    component->SetEnabled(row.enabled);
     ApplyText(*component, row.text);
     return Own(std::move(component));
 }
 
 TForm1::TForm1()
 {
-    Window()->setObjectName(QStringLiteral("Form1"));
-    Window()->setFont(WindowFont());
-    SetCaption(QStringLiteral("Mivoro toy"));
+    SetName("Form1");
+    SetFont(WindowFont());
+    SetCaption("Mivoro toy");
     SetBounds({192, 107}, {432, 166});
 
-    ListBox1 = Place(std::make_unique<vcl::TListBox>(Client()), "ListBox1");
-    cas = Own(std::make_unique<vcl::TTimer>(Window()));
-    Button1 = Place(std::make_unique<vcl::TButton>(Client()), "Button1");
-    Button2 = Place(std::make_unique<vcl::TButton>(Client()), "Button2");
-    Label1 = Place(std::make_unique<vcl::TLabel>(Client()), "Label1");
-    promitac = Own(std::make_unique<vcl::TTimer>(Window()));
-    Button3 = Place(std::make_unique<vcl::TButton>(Client()), "Button3");
-    Button4 = Place(std::make_unique<vcl::TButton>(Client()), "Button4");
-    BitBtn1 = Place(std::make_unique<vcl::TBitBtn>(Client(), vcl::TBitBtnKind::bkHelp, HelpGlyph()), "BitBtn1");
-    Label2 = Place(std::make_unique<vcl::TLabel>(Client()), "Label2");
-    CheckBox1 = Place(std::make_unique<vcl::TCheckBox>(Client()), "CheckBox1");
-    CheckBox2 = Place(std::make_unique<vcl::TCheckBox>(Client()), "CheckBox2");
-    Button5 = Place(std::make_unique<vcl::TButton>(Client()), "Button5");
+    ListBox1 = Place(std::make_unique<vcl::TListBox>(*this), "ListBox1");
+    cas = Own(std::make_unique<vcl::TTimer>(*this));
+    Button1 = Place(std::make_unique<vcl::TButton>(*this), "Button1");
+    Button2 = Place(std::make_unique<vcl::TButton>(*this), "Button2");
+    Label1 = Place(std::make_unique<vcl::TLabel>(*this), "Label1");
+    promitac = Own(std::make_unique<vcl::TTimer>(*this));
+    Button3 = Place(std::make_unique<vcl::TButton>(*this), "Button3");
+    Button4 = Place(std::make_unique<vcl::TButton>(*this), "Button4");
+    BitBtn1 = Place(std::make_unique<vcl::TBitBtn>(*this, vcl::TBitBtnKind::bkHelp), "BitBtn1");
+    BitBtn1->SetGlyph(PictureOf(HelpGlyphArt()), PictureOf(HelpGlyphDisabledArt()));
+    Label2 = Place(std::make_unique<vcl::TLabel>(*this), "Label2");
+    CheckBox1 = Place(std::make_unique<vcl::TCheckBox>(*this), "CheckBox1");
+    CheckBox2 = Place(std::make_unique<vcl::TCheckBox>(*this), "CheckBox2");
+    Button5 = Place(std::make_unique<vcl::TButton>(*this), "Button5");
 
     // Tab order, and the focus on the list when the window first opens.
     std::vector<const Placement*> tabbed;
@@ -131,19 +105,17 @@ TForm1::TForm1()
             tabbed.push_back(&row);
     }
     std::sort(tabbed.begin(), tabbed.end(), [](auto* a, auto* b) { return a->tabOrder < b->tabOrder; });
-    for (size_t i = 1; i < tabbed.size(); ++i)
-        QWidget::setTabOrder(Client()->findChild<QWidget*>(tabbed[i - 1]->name), Client()->findChild<QWidget*>(tabbed[i]->name));
-    ListBox1->Widget()->setFocus();
+    std::vector<vcl::TControl*> order;
+    for (const Placement* row : tabbed)
+        order.push_back(FindControl(row->name));
+    SetTabOrder(order);
+    ListBox1->SetFocus();
 
-    auto* accessKey = new AccessKeyWithoutAlt(Window(), *BitBtn1);
-    for (vcl::TControl* control : std::initializer_list<vcl::TControl*>{Button1, Button2, Button3, Button4, BitBtn1, Button5, CheckBox1, CheckBox2})
-        control->Widget()->installEventFilter(accessKey);
-
+    cas->SetName("cas");
     cas->SetInterval(1);
     cas->SetTickSource(DesktopClockTicks());
-    cas->Timer()->setObjectName(QStringLiteral("cas"));
+    promitac->SetName("promitac");
     promitac->SetInterval(1);
-    promitac->Timer()->setObjectName(QStringLiteral("promitac"));
 
     cas->OnTimer = [this](TObject* sender) { casTimer(sender); };
     OnCreate = [this](TObject* sender) { FormCreate(sender); };

@@ -2,13 +2,12 @@
 // window is closed.
 #include "app/AboutForm.h"
 #include "app/HandlerScopes.h"
-#include "app/Icon.h"
+#include "app/IconArt.h"
 #include "app/MainForm.h"
+#include "app/Picture.h"
 #include "app/SessionBus.h"
 #include "input/PlatformDesktop.h"
 #include "vcl/Application.h"
-
-#include <QApplication>
 
 #include <cstdio>
 
@@ -24,9 +23,8 @@ int main(int argc, char** argv)
     app::OpenHandlerScopes();
 
     app::PreventSessionBusLaunch();
-    QApplication qt(argc, argv);
-    QApplication::setWindowIcon(app::ApplicationIcon());
-    vcl::TApplication application(QCoreApplication::applicationFilePath());
+    vcl::TApplication application(argc, argv);
+    vcl::Application->SetIcon(app::PictureOf(app::ApplicationIconArt()));
     vcl::Application->Initialize();
     vcl::Application->CreateForm(app::Form1);
     vcl::Application->CreateForm(app::Form2);

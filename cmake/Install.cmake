@@ -7,9 +7,9 @@ set(MIVORO_APP_ID org.example.MivoroToy)
 install(TARGETS mivoro-toy RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 if(UNIX AND NOT APPLE)
-  # The launcher icon: our own painted 32 × 32 picture, scaled up by nearest neighbour at build
-  # time, so the theme icons can never drift from the one the window shows.
-  add_executable(icon-export ${PROJECT_SOURCE_DIR}/packaging/IconExport.cpp ${PROJECT_SOURCE_DIR}/app/Icon.cpp)
+  # The launcher icon: the 32 × 32 picture of app/IconArt.cpp, scaled up by nearest neighbour at
+  # build time, so the theme icons can never drift from the one the window shows.
+  add_executable(icon-export ${PROJECT_SOURCE_DIR}/packaging/IconExport.cpp ${PROJECT_SOURCE_DIR}/app/IconArt.cpp)
   target_include_directories(icon-export PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(icon-export PRIVATE Qt6::Gui)
 

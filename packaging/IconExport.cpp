@@ -1,8 +1,8 @@
-// Build-time tool: writes the program's painted icon as hicolor theme PNGs,
+// Build-time tool: writes the program's icon as hicolor theme PNGs,
 //   icon-export OUTPUT_DIR NAME SIZE...  ->  OUTPUT_DIR/SIZExSIZE/apps/NAME.png
 // Each size is the 32 × 32 picture scaled by nearest neighbour, so its pixels stay sharp and
 // its 16 colours stay the same.
-#include "app/Icon.h"
+#include "app/IconArt.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -18,7 +18,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: icon-export OUTPUT_DIR NAME SIZE...\n");
         return 2;
     }
-    const QImage icon = app::ApplicationIconImage();
+    // A palette image, as the icon has 16 colours: the PNGs keep them and stay small.
+    app::IconImage art = app::ApplicationIconArt();
+    const QImage icon = QImage(reinterpret_cast<const uchar*>(art.argb.data()), art.width, art.height, QImage::Format_ARGB32)
+                            .convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
     for (int i = 3; i < arguments.size(); ++i) {
         bool isNumber = false;
         const int size = arguments[i].toInt(&isNumber);

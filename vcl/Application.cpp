@@ -1,10 +1,6 @@
 #include "vcl/Application.h"
 
-#include "vcl/TerminationSignals.h"
-
-#include <QApplication>
-#include <QFileInfo>
-#include <QMessageBox>
+#include "vcl/LowerCase.h"
 
 #include <utility>
 
@@ -12,62 +8,44 @@ namespace vcl {
 
 TApplication* Application = nullptr;
 
-QString ApplicationTitle(const QString& executablePath)
+namespace {
+
+// The bytes of the first character of a UTF-8 text: a lead byte and its continuation bytes.
+size_t FirstCharacterLength(const std::string& text)
 {
-    QString name = executablePath.mid(std::max(executablePath.lastIndexOf('/'), executablePath.lastIndexOf('\\')) + 1);
-    name.truncate(name.indexOf('.') < 0 ? name.size() : name.indexOf('.'));
-    return name.left(1) + name.mid(1).toLower();
+    size_t length = text.empty() ? 0 : 1;
+    while (length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+        ++length;
+    return length;
 }
 
-QString FailureText(const QString& message)
+}  // namespace
+
+std::string ApplicationTitle(const std::string& executablePath)
 {
-    if (!message.isEmpty() && message.back() > QChar('.'))
+    const size_t folder = executablePath.find_last_of("/\\");
+    std::string name = executablePath.substr(folder == std::string::npos ? 0 : folder + 1);
+    name = name.substr(0, name.find('.'));
+    const size_t first = FirstCharacterLength(name);
+    return name.substr(0, first) + LowerCase(name.substr(first));
+}
+
+std::string FailureText(const std::string& message)
+{
+    // A character outside ASCII ends in a byte above any ASCII one, and sorts after "." too.
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
         return message + '.';
     return message;
 }
 
-TApplication::TApplication(const QString& executablePath)
-    : title_(ApplicationTitle(executablePath))
-{
-    Application = this;
-    // The program ends when its main form closes, not when it happens to have no visible window
-    // (during a hidden playback, or when a failure box closes then).
-    QApplication::setQuitOnLastWindowClosed(false);
-}
-
-TApplication::~TApplication()
-{
-    forms_.clear();
-    if (Application == this)
-        Application = nullptr;
-}
-
-void TApplication::Adopt(std::unique_ptr<TForm> form)
-{
-    if (forms_.empty()) {
-        form->OnClosed = [] { QCoreApplication::quit(); };
-        form->Window()->setWindowIconText(title_);
-    }
-    forms_.push_back(std::move(form));
-}
-
-void TApplication::Run()
-{
-    QuitOnTerminationSignals();
-    if (TForm* main = MainForm())
-        main->Show();
-    QApplication::exec();
-}
-
 void TApplication::ShowException(const std::exception& failure)
 {
-    QString text = FailureText(QString::fromLocal8Bit(failure.what()));
+    const std::string text = FailureText(failure.what());
     if (reporter_) {
         reporter_(title_, text);
         return;
     }
-    QMessageBox box(QMessageBox::Critical, title_, text, QMessageBox::Ok);
-    box.exec();
+    ShowFailureBox(text);
 }
 
 namespace {

@@ -1,31 +1,40 @@
-// The application object: creates the forms, runs the event loop until the main form closes,
-// and reports every failure that a handler raises in a message box.
+// The application object: creates the platform's application, creates the forms, runs the event
+// loop until the main form closes, and reports every failure that a handler raises in a message
+// box.
 #pragma once
 
 #include "vcl/Form.h"
-
-#include <QString>
+#include "vcl/Graphics.h"
 
 #include <exception>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace vcl {
 
 // The platform's default title for a program: the executable's file name without folder, cut at
-// its first dot, every letter after the first in lower case.
-QString ApplicationTitle(const QString& executablePath);
+// its first dot, every letter after the first in lower case. Paths and titles are UTF-8.
+std::string ApplicationTitle(const std::string& executablePath);
 
 // A failure's message as shown: with a full stop when its last character sorts after ".".
-QString FailureText(const QString& message);
+std::string FailureText(const std::string& message);
 
 class TApplication {
 public:
-    using FailureReporter = std::function<void(const QString& caption, const QString& text)>;
+    struct Impl;
+    using FailureReporter = std::function<void(const std::string& caption, const std::string& text)>;
 
-    explicit TApplication(const QString& executablePath);
+    // Creates the platform's application object from the program's command line; the title
+    // follows from the running executable's file.
+    TApplication(int& argc, char** argv);
+    // Over the platform's application object that runs already (tests, benchmarks), titled as
+    // the executable at executablePath would be.
+    explicit TApplication(const std::string& executablePath);
     ~TApplication();
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
 
     void Initialize() {}
 
@@ -41,19 +50,29 @@ public:
 
     // Shows the main form and dispatches events until it is closed.
     void Run();
+    // Dispatches the events that wait, and returns.
+    void ProcessMessages();
 
-    QString Title() const { return title_; }
+    std::string Title() const { return title_; }
     TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
+    // The program's icon: on the taskbar button and the caption bar of every window.
+    void SetIcon(const TPicture& icon);
 
     // Shows the failure in a message box with the stop icon, captioned with the title.
     void ShowException(const std::exception& failure);
     // Tests see failures here instead of in a message box.
     void SetFailureReporter(FailureReporter reporter) { reporter_ = std::move(reporter); }
 
+    // The platform's part, for that platform's own code.
+    Impl& Platform() const { return *impl_; }
+
 private:
     void Adopt(std::unique_ptr<TForm> form);
+    // The message box itself, with the stop icon and one OK button.
+    void ShowFailureBox(const std::string& text);
 
-    QString title_;
+    std::unique_ptr<Impl> impl_;
+    std::string title_;
     std::vector<std::unique_ptr<TForm>> forms_;
     FailureReporter reporter_;
 };
@@ -61,7 +80,7 @@ private:
 extern TApplication* Application;
 
 // Runs a handler on behalf of the event loop: a failure ends the handler and is reported by the
-// application object; it never reaches Qt.
+// application object; it never reaches the platform's event loop.
 void RunGuarded(const std::function<void()>& handler);
 
 // What every handler runs inside: it calls run once, around whatever the program needs to hold

@@ -2,18 +2,18 @@
 
 #include "vcl/Control.h"
 
-#include <QCheckBox>
+#include <string>
 
 namespace vcl {
 
 class TCheckBox final : public TControl {
 public:
-    explicit TCheckBox(QWidget* parent) : TControl(new QCheckBox(parent)) {}
+    explicit TCheckBox(TForm& owner);
 
-    QCheckBox* Box() const { return static_cast<QCheckBox*>(Widget()); }
-    bool Checked() const { return Box()->isChecked(); }
-    void SetChecked(bool checked) { Box()->setChecked(checked); }
-    void SetCaption(const QString& caption) { Box()->setText(caption); }
+    bool Checked() const;
+    void SetChecked(bool checked);
+    std::string Caption() const;
+    void SetCaption(const std::string& caption);
 };
 
 }  // namespace vcl

@@ -1,14 +1,19 @@
 // The base of every component: TObject is what handlers get as their sender; TControl is a
-// component with a widget on a form.
+// component that shows on a form, at a place in the form's client area.
+//
+// Each platform keeps what a control is made of (Qt widgets, Win32 windows) in TControl::Impl,
+// which only that platform's folder defines; the headers name no toolkit.
 #pragma once
 
-#include <QString>
-#include <QWidget>
+#include "vcl/Types.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace vcl {
+
+class TForm;
 
 class TObject {
 public:
@@ -19,23 +24,40 @@ using TNotifyEvent = std::function<void(TObject* sender)>;
 
 class TControl : public TObject {
 public:
-    QWidget* Widget() const { return widget_; }
+    struct Impl;
 
-    bool Enabled() const { return widget_->isEnabled(); }
-    void SetEnabled(bool enabled) { widget_->setEnabled(enabled); }
-    bool Visible() const { return widget_->isVisible(); }
+    ~TControl() override;
+    TControl(const TControl&) = delete;
+    TControl& operator=(const TControl&) = delete;
+
+    // The name the program knows the control by ("Button1"); tests and screen tools find it by it.
+    std::string Name() const;
+    void SetName(const std::string& name);
+
+    // Relative to the form's client area.
+    TRect BoundsRect() const;
+    void SetBounds(int left, int top, int width, int height);
+
+    bool Enabled() const;
+    void SetEnabled(bool enabled);
+    bool Visible() const;
+
+    // Whether the control has the focus of its form: the one that keys go to while the form is
+    // active, and that gets them again when the form is next activated.
+    bool Focused() const;
+    void SetFocus();
+
+    TForm& Owner() const { return owner_; }
+    // The platform's part, for that platform's own code.
+    Impl& Platform() const { return *impl_; }
 
 protected:
-    explicit TControl(QWidget* widget) : widget_(widget) {}
+    TControl(TForm& owner, std::unique_ptr<Impl> impl);
+
+    std::unique_ptr<Impl> impl_;
 
 private:
-    QWidget* widget_;  // owned by the form's widget tree
+    TForm& owner_;
 };
-
-// Texts of the program are UTF-8 in the source.
-inline QString Text(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 }  // namespace vcl

@@ -2,21 +2,17 @@
 
 #include "vcl/Control.h"
 
-#include <QLabel>
+#include <string>
 
 namespace vcl {
 
-// A label sizes itself to its text.
+// A label sizes itself to its text and never takes the focus.
 class TLabel final : public TControl {
 public:
-    explicit TLabel(QWidget* parent) : TControl(new QLabel(parent)) {}
+    explicit TLabel(TForm& owner);
 
-    QLabel* Label() const { return static_cast<QLabel*>(Widget()); }
-    void SetCaption(const QString& caption)
-    {
-        Label()->setText(caption);
-        Label()->adjustSize();
-    }
+    std::string Caption() const;
+    void SetCaption(const std::string& caption);
 };
 
 }  // namespace vcl

@@ -3,8 +3,8 @@
 
 #include "vcl/Control.h"
 
-#include <QPlainTextEdit>
-#include <QStringList>
+#include <string>
+#include <vector>
 
 namespace vcl {
 
@@ -12,13 +12,11 @@ enum class TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 
 class TMemo final : public TControl {
 public:
-    explicit TMemo(QWidget* parent);
+    explicit TMemo(TForm& owner);
 
-    QPlainTextEdit* Edit() const { return static_cast<QPlainTextEdit*>(Widget()); }
-
-    QStringList Lines() const;
-    void SetLines(const QStringList& lines);
-    bool ReadOnly() const { return Edit()->isReadOnly(); }
+    std::vector<std::string> Lines() const;
+    void SetLines(const std::vector<std::string>& lines);
+    bool ReadOnly() const;
     void SetReadOnly(bool readOnly);
     // Long lines wrap at word boundaries; without wrapping they run on past the right edge.
     void SetWordWrap(bool wrap);

@@ -1,25 +1,10 @@
 #include "vcl/Timer.h"
 
 #include "vcl/Application.h"
-#include "vcl/Exceptions.h"
 
 #include <algorithm>
 
 namespace vcl {
-
-TTimer::TTimer(QObject* owner)
-    : timer_(new QTimer(owner))
-{
-    // The pace of playback is the pace of the ticks, so they must not drift.
-    timer_->setTimerType(Qt::PreciseTimer);
-    QObject::connect(timer_, &QTimer::timeout, [this] { Tick(); });
-}
-
-TTimer::~TTimer()
-{
-    if (sourceRunning_)
-        source_->Stop();
-}
 
 void TTimer::Tick()
 {
@@ -64,11 +49,7 @@ void TTimer::Start()
         source_->Start([this] { Tick(); });
         return;
     }
-    timer_->start(interval);
-    if (timer_->timerId() <= 0) {
-        timer_->stop();
-        throw EOutOfResources::NoTimers();
-    }
+    StartSystemTimer(interval);
 }
 
 void TTimer::Stop()
@@ -77,7 +58,7 @@ void TTimer::Stop()
         sourceRunning_ = false;
         source_->Stop();
     }
-    timer_->stop();
+    StopSystemTimer();
 }
 
 }  // namespace vcl

@@ -5,8 +5,8 @@
 // there is no screen reader to serve.
 #include "app/SessionBus.h"
 
-#include <QByteArray>
-#include <QtGlobal>
+#include <cstdlib>
+#include <string>
 
 #include <sys/stat.h>
 
@@ -14,13 +14,14 @@ namespace app {
 
 void PreventSessionBusLaunch()
 {
-    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address && *address)
         return;
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     struct stat bus {};
-    if (!runtime.isEmpty() && ::stat((runtime + "/bus").constData(), &bus) == 0 && S_ISSOCK(bus.st_mode))
+    if (runtime && *runtime && ::stat((std::string(runtime) + "/bus").c_str(), &bus) == 0 && S_ISSOCK(bus.st_mode))
         return;
-    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 }
 
 }  // namespace app

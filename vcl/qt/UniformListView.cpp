@@ -1,4 +1,4 @@
-#include "vcl/UniformListView.h"
+#include "vcl/qt/UniformListView.h"
 
 #include <QEvent>
 #include <QHoverEvent>
@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <climits>
 
-namespace vcl {
+namespace vcl::qt {
 namespace {
 
 int ClampToInt(qint64 value)
@@ -346,4 +346,4 @@ void QuietScrollBar::paintEvent(QPaintEvent* event)
     QScrollBar::paintEvent(event);
 }
 
-}  // namespace vcl
+}  // namespace vcl::qt

@@ -5,7 +5,7 @@
 #include <QListView>
 #include <QScrollBar>
 
-namespace vcl {
+namespace vcl::qt {
 
 // A list view whose rows all have the height of the first: where a row shows follows from its
 // number, so appending a row costs the same at any length of the list and repaints nothing
@@ -83,4 +83,4 @@ private:
     int smallestHandle_ = 0;
 };
 
-}  // namespace vcl
+}  // namespace vcl::qt

@@ -5,10 +5,10 @@
 
 class QWindow;
 
-namespace vcl {
+namespace vcl::qt {
 
 // Asks the taskbar to show no button for the window: while it is hidden, for when it is next
 // shown (a window manager forgets a window's state once it is hidden); while it shows, at once.
 void KeepOffTaskbar(QWindow* window);
 
-}  // namespace vcl
+}  // namespace vcl::qt

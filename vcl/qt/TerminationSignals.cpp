@@ -1,6 +1,6 @@
 // SIGTERM, SIGINT and SIGHUP only write a byte into a socket pair; the event loop reads it and
 // quits, so nothing but that write happens inside the signal handler.
-#include "vcl/TerminationSignals.h"
+#include "vcl/qt/TerminationSignals.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -9,7 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace vcl {
+namespace vcl::qt {
 namespace {
 
 int Pair[2] = {-1, -1};
@@ -40,4 +40,4 @@ void QuitOnTerminationSignals()
         sigaction(signal, &action, nullptr);
 }
 
-}  // namespace vcl
+}  // namespace vcl::qt

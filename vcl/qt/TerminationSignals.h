@@ -3,9 +3,9 @@
 // This is also the only way out while the window is hidden during a looping playback.
 #pragma once
 
-namespace vcl {
+namespace vcl::qt {
 
 // Once the event loop exists: the platform's termination requests make it quit.
 void QuitOnTerminationSignals();
 
-}  // namespace vcl
+}  // namespace vcl::qt

@@ -2,7 +2,7 @@
 // _NET_WM_STATE (EWMH): the client writes the property itself before the window is mapped, and
 // asks the window manager with a client message once it is. The toolkit, as it maps a window,
 // writes the states it knows of into the same property and keeps the others it finds there.
-#include "vcl/TaskbarButton.h"
+#include "vcl/qt/TaskbarButton.h"
 
 #include <QGuiApplication>
 #include <QWindow>
@@ -15,7 +15,7 @@
 #include <cstring>
 #include <vector>
 
-namespace vcl {
+namespace vcl::qt {
 namespace {
 
 xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
@@ -72,4 +72,4 @@ void KeepOffTaskbar(QWindow* window)
     xcb_flush(connection);
 }
 
-}  // namespace vcl
+}  // namespace vcl::qt

@@ -1,0 +1,25 @@
+// The program's own pictures as pixels, the same for every platform: the application icon and the
+// help button's glyph. Each platform's component layer turns them into its own icon objects.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace app {
+
+// Pixels row by row from the top-left, each 0xAARRGGBB (alpha 0 = transparent).
+struct IconImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> argb;
+};
+
+// 32 × 32 in at most 16 colours, opaque: a white mouse-pointer arrow on a cyan disc over red, blue
+// and green.
+IconImage ApplicationIconArt();
+// 18 × 18: a question mark in cyan, teal and dark blue on a transparent background.
+IconImage HelpGlyphArt();
+// 18 × 18: the same question mark embossed in grey and white, for a disabled button.
+IconImage HelpGlyphDisabledArt();
+
+}  // namespace app

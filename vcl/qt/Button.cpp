@@ -1,0 +1,93 @@
+#include "vcl/Button.h"
+
+#include "vcl/Application.h"
+#include "vcl/Form.h"
+#include "vcl/qt/Convert.h"
+#include "vcl/qt/ControlImpl.h"
+#include "vcl/qt/FormImpl.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace vcl {
+namespace {
+
+// Qt's push button answers Enter only as a window's default button; here Enter clicks the
+// button that has the focus, as Space does, and no other.
+class PushButton final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+
+}  // namespace
+
+TButton::TButton(TForm& owner)
+    : TControl(owner, qt::MakeControl<PushButton>(owner))
+{
+    QPushButton* button = qt::ButtonOf(*this);
+    // A button is never a window's default button: Enter clicks only the one with the focus.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    QObject::connect(button, &QPushButton::clicked, [this] { RunGuarded([this] { Click(); }); });
+    qt::TypeAccessKeysAlone(*button);
+}
+
+TButton::~TButton() = default;
+
+void TButton::Click()
+{
+    if (modalResult_ != mrNone)
+        Owner().SetModalResult(modalResult_);
+    if (OnClick)
+        OnClick(this);
+}
+
+std::string TButton::Caption() const
+{
+    return qt::FromQt(qt::ButtonOf(*this)->text());
+}
+
+void TButton::SetCaption(const std::string& caption)
+{
+    qt::ButtonOf(*this)->setText(qt::ToQt(caption));
+}
+
+TBitBtn::TBitBtn(TForm& owner, TBitBtnKind kind)
+    : TButton(owner)
+{
+    switch (kind) {
+    case TBitBtnKind::bkHelp:
+        SetCaption("&Help");
+        break;
+    }
+}
+
+void TBitBtn::SetGlyph(const TPicture& glyph, const TPicture& disabled)
+{
+    QIcon icon(QPixmap::fromImage(qt::ImageOf(glyph)));
+    icon.addPixmap(QPixmap::fromImage(qt::ImageOf(disabled)), QIcon::Disabled);
+    qt::ButtonOf(*this)->setIcon(icon);
+    qt::ButtonOf(*this)->setIconSize(QSize(glyph.width, glyph.height));
+}
+
+}  // namespace vcl
+
+namespace vcl::qt {
+
+QPushButton* ButtonOf(const TButton& button)
+{
+    return As<QPushButton>(button);
+}
+
+}  // namespace vcl::qt

@@ -1,0 +1,36 @@
+// What a control is made of on Qt: its widget, a child of its form's client area.
+#pragma once
+
+#include "vcl/Control.h"
+#include "vcl/qt/Widgets.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace vcl {
+
+struct TControl::Impl {
+    explicit Impl(QWidget* widget) : widget(widget) {}
+    // Gone once the form's window is: the window deletes its children.
+    QPointer<QWidget> widget;
+};
+
+}  // namespace vcl
+
+namespace vcl::qt {
+
+// A new control's part: the widget, made a child of the form's client area.
+template <class Widget>
+std::unique_ptr<TControl::Impl> MakeControl(TForm& owner)
+{
+    return std::make_unique<TControl::Impl>(new Widget(ClientOf(owner)));
+}
+
+// The control's widget as what it was made as.
+template <class Widget>
+Widget* As(const TControl& control)
+{
+    return static_cast<Widget*>(control.Platform().widget.data());
+}
+
+}  // namespace vcl::qt
