@@ -5,7 +5,9 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,7 @@ struct ScrollCase {
     const char* name;
     int before;     // lines before the user scrolls
     int scrollTo;   // the line the user brings into view, -1 for none
+    friend void PrintTo(const ScrollCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class Appending : public ListFixture, public testing::WithParamInterface<ScrollCase> {};
@@ -118,6 +121,44 @@ INSTANTIATE_TEST_SUITE_P(ListFixture, Appending,
                                          ScrollCase{"atTheTop", 100, -1}, ScrollCase{"scrolledToTheMiddle", 100, 60},
                                          ScrollCase{"scrolledToTheEnd", 100, 99}),
                          [](const testing::TestParamInfo<ScrollCase>& info) { return std::string(info.param.name); });
+
+struct Reach {
+    const char* name;
+    std::function<void(HWND)> act;
+    friend void PrintTo(const Reach& reach, std::ostream* out) { *out << reach.name; }
+};
+
+class ReachingTheEnd : public ListFixture, public testing::WithParamInterface<Reach> {};
+
+// Lines appended below the view, which the list shows nothing of, are there as soon as the user
+// goes to the end of the list, whichever way.
+TEST_P(ReachingTheEnd, ShowsTheLastLine)
+{
+    AppendNumbered(500);
+    GetParam().act(list_->Handle());
+    const int top = TopIndex();
+    const int page = ListView_GetCountPerPage(list_->Handle());
+    EXPECT_GE(top + page, 500) << "top line " << top << ", " << page << " lines a page";
+    EXPECT_LE(top, 499);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ListFixture, ReachingTheEnd,
+    testing::Values(Reach{"keyEnd", [](HWND list) { ::SendMessageW(list, WM_KEYDOWN, VK_END, 0); }},
+                    Reach{"scrollBarPagedDown",
+                          [](HWND list) {
+                              for (int page = 0; page < 100; ++page)
+                                  ::SendMessageW(list, WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
+                          }},
+                    Reach{"ensureVisible", [](HWND list) { ListView_EnsureVisible(list, 499, FALSE); }}),
+    [](const testing::TestParamInfo<Reach>& info) { return std::string(info.param.name); });
+
+TEST_F(ListFixture, ReadersCountEveryLineAlsoBelowTheView)
+{
+    AppendNumbered(500);
+    EXPECT_EQ(ItemCount(), 500);
+    EXPECT_EQ(ItemText(499), L"499,7");
+}
 
 TEST_F(ListFixture, TheColumnSpansTheListAtAnyWidth)
 {

@@ -48,14 +48,63 @@ void TextListView::Append(std::string_view line)
         throw std::length_error("the list is full");
     store_.Reserve(line.size());
     store_.Append(line);
-    // Neither repaints the whole list nor scrolls it: only a new line that shows is painted.
-    ListView_SetItemCountEx(view_.get(), static_cast<int>(store_.Count()), LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+    if (ShowsDifferently())
+        CatchUp();
 }
 
 void TextListView::Clear()
 {
     store_.Clear();
+    shown_ = 0;
+    catchingUp_ = true;
     ListView_SetItemCountEx(view_.get(), 0, 0);
+    catchingUp_ = false;
+}
+
+bool TextListView::ShowsDifferently() const
+{
+    // Read from the scroll bar, which the list view keeps at the first line in view (pos) and
+    // the lines a page holds (page); asking it costs nothing, unlike a message to the list view.
+    HWND view = view_.get();
+    SCROLLINFO scroll{};
+    scroll.cbSize = sizeof scroll;
+    scroll.fMask = SIF_ALL;
+    if (!::GetScrollInfo(view, SB_VERT, &scroll) || scroll.nPage == 0)
+        return true;
+    const size_t count = store_.Count();
+    const size_t page = scroll.nPage;
+    const size_t top = static_cast<size_t>(std::max(0, scroll.nPos));
+    // The new lines, or some of them, are in view.
+    if (shown_ < top + page)
+        return true;
+    // The scroll bar is about to appear.
+    if (shown_ <= page)
+        return true;
+    SCROLLBARINFO bar{};
+    bar.cbSize = sizeof bar;
+    if (!::GetScrollBarInfo(view, OBJID_VSCROLL, &bar) || (bar.rgstate[0] & STATE_SYSTEM_INVISIBLE))
+        return true;
+    const long long track = (bar.rcScrollBar.bottom - bar.rcScrollBar.top) - 2LL * bar.dxyLineButton;
+    const long long thumb = bar.xyThumbBottom - bar.xyThumbTop;
+    // The thumb's length in proportion to the page, where it is above its least length; and its
+    // place in proportion to the first line in view. Both as the scroll bar works them out, near
+    // enough to tell whether a longer list moves a pixel.
+    const auto length = [&](size_t lines) { return track * static_cast<long long>(page) / static_cast<long long>(lines); };
+    const auto place = [&](size_t lines) {
+        return (track - thumb) * static_cast<long long>(top) / static_cast<long long>(lines - page);
+    };
+    return length(shown_) != length(count) || place(shown_) != place(count);
+}
+
+void TextListView::CatchUp()
+{
+    if (shown_ == store_.Count() || catchingUp_)
+        return;
+    shown_ = store_.Count();
+    catchingUp_ = true;
+    // Neither repaints the whole list nor scrolls it: only new lines in view are painted.
+    ListView_SetItemCountEx(view_.get(), static_cast<int>(shown_), LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+    catchingUp_ = false;
 }
 
 LRESULT TextListView::OnNotify(const NMHDR& header)
@@ -120,10 +169,21 @@ void TextListView::FitColumn()
 LRESULT CALLBACK TextListView::Subclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                         DWORD_PTR self)
 {
+    auto* list = reinterpret_cast<TextListView*>(self);
+    // Whoever asks the list view anything, or acts on it, finds every line there.
+    const bool asks = (message >= LVM_FIRST && message < LVM_FIRST + 0x100) || message == WM_GETOBJECT;
+    const bool acts = (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
+                      (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST && message != WM_MOUSEMOVE) ||
+                      message == WM_NCLBUTTONDOWN || message == WM_VSCROLL || message == WM_SETFOCUS;
+    if (asks || acts)
+        list->CatchUp();
     const LRESULT result = ::DefSubclassProc(window, message, wParam, lParam);
     // The column follows the width, also when the vertical scroll bar comes or goes.
-    if (message == WM_SIZE)
-        reinterpret_cast<TextListView*>(self)->FitColumn();
+    if (message == WM_SIZE) {
+        list->FitColumn();
+        // A taller list shows more lines.
+        list->CatchUp();
+    }
     return result;
 }
 

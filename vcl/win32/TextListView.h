@@ -46,11 +46,22 @@ private:
     static LRESULT CALLBACK Subclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                      DWORD_PTR self);
     void FitColumn();
+    // Whether the list view, told of the store's count now, would show anything differently: the
+    // new line in view, a scroll bar coming, its thumb moving or changing length.
+    bool ShowsDifferently() const;
+    // Tells the list view the store's count, if it does not know it yet.
+    void CatchUp();
     // The first line from the search's start that begins with (or is) the typed text, or -1.
     LRESULT FindPrefix(const NMLVFINDITEMW& request) const;
 
     UniqueWindow view_;
     TextStore store_;
+    // The count the list view was last told. A list view redraws its scroll bar at once whenever
+    // it hears of a new count, which under Wine costs milliseconds, at every tick of a recording;
+    // so it hears of new lines only when it would show them, and before anyone asks it anything
+    // or the user acts on it.
+    size_t shown_ = 0;
+    bool catchingUp_ = false;
 };
 
 }  // namespace vcl::win32
