@@ -1,8 +1,10 @@
 // The list of a recording: the packed line store alone, and the list box with its view, appended
 // to and read at several lengths. Each length is filled once and shared by the runs that need it.
 #include "replay/CursorEntry.h"
+#include "vcl/Form.h"
 #include "vcl/ListBox.h"
 #include "vcl/TextStore.h"
+#include "vcl/qt/Widgets.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,8 +41,8 @@ vcl::TextStore& StoreOf(long lines)
 
 // A list box on a shown window of the offscreen platform, with its view laid out.
 struct ShownList {
-    QWidget window;
-    vcl::TListBox* list = new vcl::TListBox(&window);
+    vcl::TForm form;
+    std::unique_ptr<vcl::TListBox> list = std::make_unique<vcl::TListBox>(form);
 };
 
 ShownList& ListOf(long lines)
@@ -49,10 +51,10 @@ ShownList& ListOf(long lines)
     auto& shown = lists[lines];
     if (!shown) {
         shown = std::make_unique<ShownList>();
-        shown->list->Widget()->setGeometry(0, 8, 121, 97);
+        shown->list->SetBounds(0, 8, 121, 97);
         for (long i = 0; i < lines; ++i)
             shown->list->Items().Add(EntryAt(i));
-        shown->window.show();
+        vcl::qt::WindowOf(shown->form)->show();
         QCoreApplication::processEvents();
     }
     return *shown;

@@ -5,13 +5,13 @@
 // The ticks come as in the program: the main window wires "cas" to the X server's clock itself
 // (app/RecorderClock.cpp), or to its timer where the server has none.
 // Needs an X display (run it under Xvfb); prints "key value" lines for bench/run.sh.
-#include "app/Icon.h"
+#include "app/IconArt.h"
 #include "app/MainForm.h"
+#include "app/Picture.h"
 #include "input/PlatformDesktop.h"
 #include "replay/CursorEntry.h"
 #include "vcl/Application.h"
 
-#include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -96,9 +96,8 @@ int main(int argc, char** argv)
         return 1;
     }
     input::InstallDesktop(std::move(desktop));
-    QApplication qt(argc, argv);
-    QApplication::setWindowIcon(app::ApplicationIcon());
-    vcl::TApplication application(QCoreApplication::applicationFilePath());
+    vcl::TApplication application(argc, argv);
+    application.SetIcon(app::PictureOf(app::ApplicationIconArt()));
     application.CreateForm(app::Form1);
     app::TForm1& form = *app::Form1;
     vcl::TListBoxItems& items = form.ListBox1->Items();
@@ -118,8 +117,7 @@ int main(int argc, char** argv)
     form.Show();
     RunEvents(1000);
     const double residentAfter = ResidentBytes();
-    const auto* model = static_cast<const vcl::TextListModel*>(form.ListBox1->View()->model());
-    const double storeBytes = double(model->Store().BytesUsed());
+    const double storeBytes = double(items.Store().BytesUsed());
 
     std::vector<Clock::time_point> ticks;
     std::vector<double> costs;
@@ -166,6 +164,6 @@ int main(int argc, char** argv)
     std::printf("cpu_percent %.2f\n", 100.0 * cpu / wall);
     std::printf("cpu_per_tick_us %.1f\n", ticks.empty() ? 0.0 : cpu * 1e6 / double(ticks.size()));
     std::printf("list_count %d\n", items.Count());
-    std::printf("list_visible %d\n", int(form.ListBox1->View()->isVisible()));
+    std::printf("list_visible %d\n", int(form.ListBox1->Visible()));
     return 0;
 }

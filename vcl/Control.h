@@ -2,7 +2,8 @@
 // component that shows on a form, at a place in the form's client area.
 //
 // Each platform keeps what a control is made of (Qt widgets, Win32 windows) in TControl::Impl,
-// which only that platform's folder defines; the headers name no toolkit.
+// which only that platform's folder defines; the headers name no toolkit. A control sits on the
+// form it is made with, from its construction to its destruction, and goes before its form.
 #pragma once
 
 #include "vcl/Types.h"

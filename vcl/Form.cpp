@@ -34,6 +34,12 @@ TControl* TForm::FindControl(const std::string& name) const
     return found == controls_.end() ? nullptr : *found;
 }
 
+TControl* TForm::ActiveControl() const
+{
+    auto found = std::find_if(controls_.begin(), controls_.end(), [](TControl* control) { return control->Focused(); });
+    return found == controls_.end() ? nullptr : *found;
+}
+
 void TForm::SetModalResult(int result)
 {
     modalResult_ = result;

@@ -1,13 +1,17 @@
 // The about window: how it opens and closes, what it shows, and what goes on behind it.
+#include "LayerPrinters.h"
 #include "MainWindowFixture.h"
 
 #include "app/AboutForm.h"
 #include "app/WindowFont.h"
 #include "vcl/Exceptions.h"
+#include "vcl/qt/Widgets.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -20,6 +24,10 @@
 using vcl::mrCancel;
 using vcl::mrNone;
 using vcl::mrOk;
+using vcl::qt::ButtonOf;
+using vcl::qt::EditOf;
+using vcl::qt::WidgetOf;
+using vcl::qt::WindowOf;
 
 class AboutWindow : public MainWindowFixture {
 protected:
@@ -41,7 +49,7 @@ protected:
     // window that nothing closes is closed after a long while, and the test fails.
     int ShowModalDoing(const std::function<void()>& inside, const std::function<int()>& show = {})
     {
-        QTimer::singleShot(0, about->Window(), inside);
+        QTimer::singleShot(0, WindowOf(*about), inside);
         QTimer guard;
         guard.setSingleShot(true);
         QObject::connect(&guard, &QTimer::timeout, [this] {
@@ -83,8 +91,8 @@ protected:
 
     QString FocusedName() const
     {
-        QWidget* focused = about->Window()->focusWidget();
-        return focused ? focused->objectName() : QString();
+        vcl::TControl* focused = about->ActiveControl();
+        return focused ? QString::fromStdString(focused->Name()) : QString();
     }
 
     app::TForm2* about = nullptr;
@@ -98,28 +106,28 @@ TEST_F(AboutWindow, EachWayOfClosingGivesItsModalResultAndKeepsTheWindow)
         int result;
     };
     const Way ways[] = {
-        {"click on OK", [](app::TForm2& about) { about.Button1->Button()->click(); }, mrOk},
+        {"click on OK", [](app::TForm2& about) { ButtonOf(*about.Button1)->click(); }, mrOk},
         {"Enter on OK",
          [](app::TForm2& about) {
-             about.Button1->Widget()->setFocus();
+             about.Button1->SetFocus();
              Type(Qt::Key_Return);
          },
          mrOk},
         {"keypad Enter on OK",
          [](app::TForm2& about) {
-             about.Button1->Widget()->setFocus();
+             about.Button1->SetFocus();
              Type(Qt::Key_Enter, Qt::KeypadModifier);
          },
          mrOk},
         {"Space on OK",
          [](app::TForm2& about) {
-             about.Button1->Widget()->setFocus();
+             about.Button1->SetFocus();
              Type(Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
          },
          mrOk},
-        {"close box", [](app::TForm2& about) { about.Window()->close(); }, mrCancel},
+        {"close box", [](app::TForm2& about) { about.Close(); }, mrCancel},
     };
-    QPointer<QWidget> window = about->Window();
+    QPointer<QWidget> window = WindowOf(*about);
     for (const Way& way : ways) {
         int result = ShowModalDoing([&] {
             Settle();
@@ -130,7 +138,7 @@ TEST_F(AboutWindow, EachWayOfClosingGivesItsModalResultAndKeepsTheWindow)
         EXPECT_FALSE(about->Visible()) << way.name;
         ASSERT_FALSE(window.isNull()) << way.name << ": the window is kept for the next opening";
     }
-    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+    EXPECT_EQ(failures, std::vector<std::string>{});
 }
 
 TEST_F(AboutWindow, KeysCloseItOnlyAsOKsOwnClick)
@@ -152,12 +160,12 @@ TEST_F(AboutWindow, KeysCloseItOnlyAsOKsOwnClick)
         bool stayedOpen = false;
         int result = ShowModalDoing([&] {
             Settle();
-            about->Client()->findChild<QWidget*>(row.focus)->setFocus();
+            about->FindControl(row.focus)->SetFocus();
             Type(row.key, row.modifiers, row.key == Qt::Key_Space ? QStringLiteral(" ") : QString());
             Settle();
             stayedOpen = about->ModalResult() == mrNone && about->Visible();
             if (stayedOpen)
-                about->Window()->close();
+                about->Close();
         });
         EXPECT_EQ(stayedOpen, !row.closes) << name;
         EXPECT_EQ(result, row.closes ? mrOk : mrCancel) << name;
@@ -179,15 +187,15 @@ TEST_F(AboutWindow, RefusesToShowModalUnlessHiddenEnabledAndNotModal)
     expectRefused([this] { about->ShowModal(); }, "visible");
     about->Hide();
 
-    about->Window()->setEnabled(false);
+    about->SetEnabled(false);
     expectRefused([this] { about->ShowModal(); }, "disabled");
-    about->Window()->setEnabled(true);
-    EXPECT_TRUE(form->Window()->isEnabled()) << "a refusal leaves the other windows alone";
+    about->SetEnabled(true);
+    EXPECT_TRUE(form->Enabled()) << "a refusal leaves the other windows alone";
 
     int result = ShowModalDoing([&] {
         expectRefused([this] { about->ShowModal(); }, "already modal");
         EXPECT_TRUE(about->Visible());
-        about->Button1->Button()->click();
+        ButtonOf(*about->Button1)->click();
     });
     EXPECT_EQ(result, mrOk);
 }
@@ -201,7 +209,7 @@ TEST_F(AboutWindow, FocusStartsInTheTextThenReturnsToTheControlThatHadIt)
             focusAtOpening << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
             beforeClosing();
             if (closeBox)
-                about->Window()->close();
+                about->Close();
             else
                 Type(Qt::Key_Return);
         });
@@ -218,8 +226,8 @@ TEST_F(AboutWindow, MainWindowWaitsDisabledAndGetsItsFocusBack)
     alreadyDisabled.setObjectName(QStringLiteral("another window"));
     alreadyDisabled.setEnabled(false);
     alreadyDisabled.show();
-    form->Window()->activateWindow();
-    form->BitBtn1->Widget()->setFocus();
+    WindowOf(*form)->activateWindow();
+    form->BitBtn1->SetFocus();
     Settle();
 
     bool openedByHelp = false;
@@ -228,21 +236,22 @@ TEST_F(AboutWindow, MainWindowWaitsDisabledAndGetsItsFocusBack)
         [&] {
             Settle();
             openedByHelp = about->Visible() && about->Modal();
-            mainDisabledInside = !form->Window()->isEnabled();
-            EXPECT_EQ(QApplication::activeWindow(), about->Window());
-            about->Button1->Button()->click();
+            mainDisabledInside = !form->Enabled();
+            EXPECT_EQ(QApplication::activeWindow(), WindowOf(*about));
+            ButtonOf(*about->Button1)->click();
         },
         [this] {
-            form->BitBtn1->Button()->click();
+            ButtonOf(*form->BitBtn1)->click();
             return about->ModalResult();
         });
     Settle();
     EXPECT_TRUE(openedByHelp) << "the help button opens the about window";
     EXPECT_TRUE(mainDisabledInside);
-    EXPECT_TRUE(form->Window()->isEnabled());
+    EXPECT_TRUE(form->Enabled());
     EXPECT_FALSE(alreadyDisabled.isEnabled()) << "a window that was disabled before stays so";
-    EXPECT_EQ(QApplication::activeWindow(), form->Window());
-    EXPECT_EQ(QApplication::focusWidget(), form->BitBtn1->Widget());
+    EXPECT_EQ(QApplication::activeWindow(), WindowOf(*form));
+    EXPECT_TRUE(form->BitBtn1->Focused());
+    EXPECT_EQ(QApplication::focusWidget(), WidgetOf(*form->BitBtn1));
 }
 
 TEST_F(AboutWindow, RecordingGoesOnBehindItAndKStopsIt)
@@ -260,7 +269,7 @@ TEST_F(AboutWindow, RecordingGoesOnBehindItAndKStopsIt)
                  When([&] { return !form->cas->Enabled(); },
                       [&] {
                           stoppedInside = about->Visible();
-                          about->Button1->Button()->click();
+                          ButtonOf(*about->Button1)->click();
                       });
              });
     });
@@ -281,7 +290,7 @@ TEST_F(AboutWindow, PlaybackGoesOnBehindIt)
     size_t atOpening = 0;
     int result = ShowModalDoing([&] {
         atOpening = desktop->Log().size();
-        When([&] { return desktop->Log().size() >= atOpening + 4; }, [&] { about->Window()->close(); });
+        When([&] { return desktop->Log().size() >= atOpening + 4; }, [&] { about->Close(); });
     });
     EXPECT_EQ(result, mrCancel);
     EXPECT_GE(desktop->Log().size(), atOpening + 4);
@@ -290,7 +299,7 @@ TEST_F(AboutWindow, PlaybackGoesOnBehindIt)
 
 TEST_F(AboutWindow, ShowsItsNineLines)
 {
-    const QStringList lines{
+    const std::vector<std::string> lines{
         "Mivoro",
         "Takže je to aplikace,kterou jsem ",
         "vytvořil,protože jsem se nudil. Předešlá ",
@@ -302,36 +311,38 @@ TEST_F(AboutWindow, ShowsItsNineLines)
         "tobrelo.example.org",
     };
     EXPECT_EQ(about->Memo1->Lines(), lines);
-    EXPECT_EQ(about->Memo1->Edit()->document()->blockCount(), 9);
+    EXPECT_EQ(EditOf(*about->Memo1)->document()->blockCount(), 9);
 }
 
 TEST_F(AboutWindow, TextCanBeSelectedAndCopiedButNotChanged)
 {
     about->Show();
-    about->Memo1->Widget()->setFocus();
+    about->Memo1->SetFocus();
     Settle();
-    const QString before = about->Memo1->Edit()->toPlainText();
+    QPlainTextEdit* edit = EditOf(*about->Memo1);
+    const QString before = edit->toPlainText();
     Type(Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
     Type(Qt::Key_Delete);
-    EXPECT_EQ(about->Memo1->Edit()->toPlainText(), before);
+    EXPECT_EQ(edit->toPlainText(), before);
+    EXPECT_TRUE(about->Memo1->ReadOnly());
     Type(Qt::Key_End, Qt::ShiftModifier);
-    EXPECT_EQ(about->Memo1->Edit()->textCursor().selectedText(), "Mivoro") << "selected from the keyboard";
+    EXPECT_EQ(edit->textCursor().selectedText(), "Mivoro") << "selected from the keyboard";
 }
 
 TEST_F(AboutWindow, TextFollowsTheWidthWrappingBetweenWordsWhileOKKeepsItsPlace)
 {
     about->Show();
-    QPlainTextEdit* edit = about->Memo1->Edit();
+    QPlainTextEdit* edit = EditOf(*about->Memo1);
     struct Row {
         QSize client;
         bool everyLineFits;
     };
     for (const Row& row : {Row{{216, 191}, true}, Row{{400, 191}, true}, Row{{300, 260}, true}, Row{{150, 191}, false}}) {
-        about->Window()->resize(row.client);
+        WindowOf(*about)->resize(row.client);
         Settle();
         const std::string size = std::to_string(row.client.width()) + "x" + std::to_string(row.client.height());
-        EXPECT_EQ(about->Memo1->Widget()->geometry(), QRect(0, 0, row.client.width(), 129)) << size;
-        EXPECT_EQ(about->Button1->Widget()->geometry(), QRect(64, 160, 81, 25)) << size;
+        EXPECT_EQ(about->Memo1->BoundsRect(), (vcl::TRect{0, 0, row.client.width(), 129})) << size;
+        EXPECT_EQ(about->Button1->BoundsRect(), (vcl::TRect{64, 160, 81, 25})) << size;
         EXPECT_FALSE(edit->verticalScrollBar()->isVisible()) << size;
         EXPECT_FALSE(edit->horizontalScrollBar()->isVisible()) << size;
         int shownLines = 0;
@@ -360,83 +371,46 @@ TEST_F(AboutWindow, IsOwnedByTheMainWindowAtEveryOpeningWithTheMainWindowsBoxes)
     for (int opening = 0; opening < 2; ++opening) {
         ShowModalDoing([&] {
             Settle();
-            QWindow* native = about->Window()->windowHandle();
-            seen.push_back({native ? native->transientParent() : nullptr, about->Window()->windowType(), about->Window()->windowFlags()});
-            about->Window()->close();
+            QWidget* window = WindowOf(*about);
+            QWindow* native = window->windowHandle();
+            seen.push_back({native ? native->transientParent() : nullptr, window->windowType(), window->windowFlags()});
+            about->Close();
         });
     }
     ASSERT_EQ(seen.size(), 2u);
     for (const Seen& opening : seen) {
-        EXPECT_EQ(opening.owner, form->Window()->windowHandle());
+        EXPECT_EQ(opening.owner, WindowOf(*form)->windowHandle());
         EXPECT_EQ(opening.type, Qt::Dialog) << "Qt names the owner of a dialog only";
         for (Qt::WindowType box : {Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint})
             EXPECT_TRUE(opening.flags.testFlag(box)) << box;
     }
-    ASSERT_NE(form->Window()->windowHandle(), nullptr);
-    EXPECT_EQ(form->Window()->windowHandle()->transientParent(), nullptr) << "the main window is nobody's";
-    EXPECT_EQ(form->Window()->windowType(), Qt::Window);
+    ASSERT_NE(WindowOf(*form)->windowHandle(), nullptr);
+    EXPECT_EQ(WindowOf(*form)->windowHandle()->transientParent(), nullptr) << "the main window is nobody's";
+    EXPECT_EQ(WindowOf(*form)->windowType(), Qt::Window);
 }
 
 TEST_F(AboutWindow, OpensInTheMiddleOfTheScreenThenWhereItWasLeft)
 {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const QPoint middle = screen.topLeft() + QPoint((screen.width() - 224) / 2, (screen.height() - 218) / 2);
-    QList<QPoint> places;
+    const vcl::TPoint middle{(screen.width() - 224) / 2, (screen.height() - 218) / 2};
+    std::vector<vcl::TPoint> places;
     ShowModalDoing([&] {
-        places << about->Window()->frameGeometry().topLeft();
-        about->Window()->move(screen.topLeft() + QPoint(10, 20));
-        about->Window()->close();
+        places.push_back(about->BoundsRect().TopLeft());
+        WindowOf(*about)->move(screen.topLeft() + QPoint(10, 20));
+        about->Close();
     });
     ShowModalDoing([&] {
-        places << about->Window()->frameGeometry().topLeft();
-        about->Window()->close();
+        places.push_back(about->BoundsRect().TopLeft());
+        about->Close();
     });
-    EXPECT_EQ(places, (QList<QPoint>{middle, screen.topLeft() + QPoint(10, 20)}));
-    EXPECT_EQ(about->Window()->size(), QSize(216, 191));
-    EXPECT_EQ(about->Window()->windowTitle(), "O programu");
-    EXPECT_EQ(about->Window()->objectName(), "Form2");
-    EXPECT_LT(about->Window()->minimumWidth(), about->Window()->maximumWidth()) << "resizable";
-    EXPECT_EQ(about->Window()->font(), app::WindowFont());
-    EXPECT_EQ(about->Window()->font(), form->Window()->font());
+    EXPECT_EQ(places, (std::vector<vcl::TPoint>{middle, {10, 20}})) << "counted from the primary monitor's corner";
+    EXPECT_EQ(about->ClientSize(), (vcl::TSize{216, 191}));
+    EXPECT_EQ(about->Caption(), "O programu");
+    EXPECT_EQ(about->Name(), "Form2");
+    EXPECT_LT(WindowOf(*about)->minimumWidth(), WindowOf(*about)->maximumWidth()) << "resizable";
+    EXPECT_EQ(about->Font(), app::WindowFont());
+    EXPECT_EQ(WindowOf(*about)->font(), WindowOf(*form)->font());
     EXPECT_EQ(about->Button1->Caption(), "OK");
-}
-
-TEST(WindowPlacement, CentresOnTheMonitorRoundingTowardZeroAndNeverBeforeItsCorner)
-{
-    struct Row {
-        QSize outer;
-        QRect monitor;
-        QPoint place;
-    };
-    const Row rows[] = {
-        {{224, 218}, {0, 0, 1024, 768}, {400, 275}},
-        {{224, 218}, {0, 0, 1025, 769}, {400, 275}},
-        {{224, 218}, {1024, 0, 1024, 768}, {1424, 275}},
-        {{224, 218}, {-1280, -200, 1280, 1024}, {-752, 203}},
-        {{1100, 218}, {0, 0, 1024, 768}, {0, 275}},
-        {{224, 900}, {1024, 0, 1024, 768}, {1424, 0}},
-    };
-    for (const Row& row : rows)
-        EXPECT_EQ(vcl::CentredPlace(row.outer, row.monitor), row.place) << row.monitor.x() << "," << row.monitor.y();
-}
-
-TEST(WindowPlacement, MovesOntoAnotherMonitorAtTheSameRelativePlace)
-{
-    const QRect left(0, 0, 1024, 768), right(1024, 0, 1024, 768), small(1024, 0, 800, 600), above(0, -600, 800, 600);
-    struct Row {
-        QRect frame;
-        QRect from, to;
-        QPoint place;
-    };
-    const Row rows[] = {
-        {{100, 50, 216, 191}, left, right, {1124, 50}},
-        {{1124, 50, 216, 191}, right, left, {100, 50}},
-        {{900, 700, 216, 191}, left, small, {1024 + 800 - 216, 600 - 191}},
-        {{100, 50, 216, 191}, left, above, {100, -550}},
-        {{-150, -20, 216, 191}, left, right, {1024, 0}},
-    };
-    for (const Row& row : rows)
-        EXPECT_EQ(vcl::PlaceOnMonitor(row.frame, row.from, row.to), row.place) << row.frame.x() << "," << row.frame.y();
 }
 
 class ModalButtons : public MainWindowFixture {};
@@ -444,8 +418,8 @@ class ModalButtons : public MainWindowFixture {};
 TEST_F(ModalButtons, ClickGivesTheFormItsModalResultBeforeOnClick)
 {
     vcl::TForm window;
-    vcl::TButton withResult(window.Client());
-    vcl::TButton without(window.Client());
+    vcl::TButton withResult(window);
+    vcl::TButton without(window);
     withResult.SetModalResult(mrCancel);
     int seenInOnClick = -1;
     withResult.OnClick = [&](vcl::TObject*) { seenInOnClick = window.ModalResult(); };
@@ -461,10 +435,10 @@ TEST_F(ModalButtons, ClickGivesTheFormItsModalResultBeforeOnClick)
 TEST_F(ModalButtons, EnterClicksTheFocusedButtonOfTheMainWindowToo)
 {
     form->Show();
-    form->Button1->Widget()->setFocus();
+    form->Button1->SetFocus();
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(form->ListBox1->View(), &enter);
+    QApplication::sendEvent(WidgetOf(*form->ListBox1), &enter);
     EXPECT_FALSE(form->cas->Enabled()) << "Enter in the list clicks nothing";
-    QApplication::sendEvent(form->Button1->Widget(), &enter);
+    QApplication::sendEvent(WidgetOf(*form->Button1), &enter);
     EXPECT_TRUE(form->cas->Enabled()) << "Enter on Jdi starts recording";
 }

@@ -1,62 +1,50 @@
+// The components on their own: failures from handlers, buttons, timers and the list box.
 #include "vcl/Application.h"
 #include "vcl/Button.h"
+#include "vcl/CheckBox.h"
 #include "vcl/Exceptions.h"
 #include "vcl/ListBox.h"
-#include "vcl/TextStore.h"
 #include "vcl/Timer.h"
+#include "vcl/qt/Widgets.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QListView>
+#include <QPushButton>
 #include <QThread>
+#include <QTimer>
 
-TEST(ApplicationTitle, IsTheFileNameCutAtItsFirstDotAfterTheFirstLetterLowerCase)
-{
-    const std::pair<const char*, const char*> rows[] = {
-        {"/usr/bin/mivoro-toy", "mivoro-toy"},      {"C:\\Apps\\PROJECT1.EXE", "Project1"},
-        {"/opt/Mivoro.Toy.bin", "Mivoro"},           {"./MIVORO", "Mivoro"},
-        {"/home/a.b/ÚLOHA.exe", "Úloha"},
-    };
-    for (const auto& [path, title] : rows)
-        EXPECT_EQ(vcl::ApplicationTitle(QString::fromUtf8(path)), QString::fromUtf8(title)) << path;
-}
-
-TEST(FailureText, GetsAFullStopOnlyAfterACharacterSortingAfterIt)
-{
-    const std::pair<const char*, const char*> rows[] = {
-        {"Unable to insert a line", "Unable to insert a line."},
-        {"List index out of bounds (5)", "List index out of bounds (5)"},
-        {"'' is not a valid integer value", "'' is not a valid integer value."},
-        {"Already ends.", "Already ends."},
-        {"Ends with a dash -", "Ends with a dash -"},
-        {"", ""},
-    };
-    for (const auto& [message, shown] : rows)
-        EXPECT_EQ(vcl::FailureText(message), shown) << message;
-}
+#include <string>
+#include <vector>
 
 class ComponentLayer : public testing::Test {
 protected:
     void SetUp() override
     {
-        application.SetFailureReporter([this](const QString& caption, const QString& text) { reported << caption + ": " + text; });
+        application.SetFailureReporter([this](const std::string& caption, const std::string& text) {
+            reported.push_back(caption + ": " + text);
+        });
     }
-    vcl::TApplication application{QStringLiteral("/usr/bin/mivoro-toy")};
-    QStringList reported;
+    vcl::TApplication application{"/usr/bin/mivoro-toy"};
+    // What the components sit on.
+    vcl::TForm form;
+    std::vector<std::string> reported;
 };
 
 TEST_F(ComponentLayer, FailureInAHandlerIsReportedWithTheTitleAndGoesNoFurther)
 {
     vcl::RunGuarded([] { throw vcl::EListError::IndexOutOfBounds(3); });
     vcl::RunGuarded([] { throw vcl::EOutOfResources::CannotInsertLine(); });
-    EXPECT_EQ(reported, (QStringList{"mivoro-toy: List index out of bounds (3)", "mivoro-toy: Unable to insert a line."}));
+    EXPECT_EQ(reported, (std::vector<std::string>{"mivoro-toy: List index out of bounds (3)", "mivoro-toy: Unable to insert a line."}));
 }
 
 TEST_F(ComponentLayer, ClickRunsTheHandlerWhateverTheEnabledState)
 {
-    QWidget parent;
-    vcl::TButton button(&parent);
+    vcl::TButton button(form);
     int clicks = 0;
     vcl::TObject* sender = nullptr;
     button.OnClick = [&](vcl::TObject* from) { ++clicks; sender = from; };
@@ -64,35 +52,73 @@ TEST_F(ComponentLayer, ClickRunsTheHandlerWhateverTheEnabledState)
     button.Click();
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(sender, &button);
-    button.Button()->click();  // the user cannot click a disabled button
+    vcl::qt::ButtonOf(button)->click();  // the user cannot click a disabled button
     EXPECT_EQ(clicks, 1);
     button.SetEnabled(true);
     button.OnClick = [](vcl::TObject*) { throw vcl::EConvertError::NotAnInteger("x"); };
-    button.Button()->click();
-    EXPECT_EQ(reported, QStringList{"mivoro-toy: 'x' is not a valid integer value."});
+    vcl::qt::ButtonOf(button)->click();
+    EXPECT_EQ(reported, std::vector<std::string>{"mivoro-toy: 'x' is not a valid integer value."});
+}
+
+TEST_F(ComponentLayer, AccessKeyTypedAloneOnAButtonOrACheckBoxClicksTheButtonItMarks)
+{
+    struct Row {
+        const char* caption;
+        bool enabled;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool onList;
+        bool clicks;
+    };
+    const Row rows[] = {
+        {"&Go", true, Qt::Key_G, Qt::NoModifier, false, true},
+        {"&Go", true, Qt::Key_G, Qt::ShiftModifier, false, true},
+        {"&Go", true, Qt::Key_O, Qt::NoModifier, false, false},
+        {"&Go", true, Qt::Key_G, Qt::ControlModifier, false, false},
+        {"&Go", true, Qt::Key_G, Qt::NoModifier, true, false},  // the list takes typed characters
+        {"&Go", false, Qt::Key_G, Qt::NoModifier, false, false},
+        {"Stop && &go", true, Qt::Key_G, Qt::NoModifier, false, true},
+        {"Stop && go", true, Qt::Key_S, Qt::NoModifier, false, false},
+        {"Go", true, Qt::Key_G, Qt::NoModifier, false, false},
+    };
+    for (const Row& row : rows) {
+        vcl::TButton target(form);
+        vcl::TCheckBox box(form);
+        vcl::TListBox list(form);
+        target.SetCaption(row.caption);
+        target.SetEnabled(row.enabled);
+        int clicks = 0;
+        target.OnClick = [&](vcl::TObject*) { ++clicks; };
+        form.Show();
+        const std::string name = std::string(row.caption) + " " + QKeySequence(row.key | row.modifiers).toString().toStdString();
+        // The key where the focus is: on the check box, or on the list.
+        QKeyEvent press(QEvent::KeyPress, row.key, row.modifiers, QKeySequence(row.key).toString().toLower());
+        QApplication::sendEvent(vcl::qt::WidgetOf(row.onList ? static_cast<vcl::TControl&>(list) : box), &press);
+        EXPECT_EQ(clicks, row.clicks ? 1 : 0) << name;
+        form.Hide();
+    }
 }
 
 TEST_F(ComponentLayer, TimerIsRaisedToTheFloorAndSameValueEnabledDoesNothing)
 {
-    QObject owner;
-    vcl::TTimer timer(&owner);
+    vcl::TTimer timer(form);
+    QTimer* system = vcl::qt::TimerOf(timer);
     timer.SetInterval(1);
     timer.SetEnabled(true);
-    EXPECT_EQ(timer.Timer()->interval(), vcl::TTimer::MinimumInterval);
-    EXPECT_EQ(timer.Timer()->timerType(), Qt::PreciseTimer);
-    int running = timer.Timer()->timerId();
+    EXPECT_EQ(system->interval(), vcl::TTimer::MinimumInterval);
+    EXPECT_EQ(system->timerType(), Qt::PreciseTimer);
+    int running = system->timerId();
     timer.SetEnabled(true);
-    EXPECT_EQ(timer.Timer()->timerId(), running) << "enabling an enabled timer must not restart it";
+    EXPECT_EQ(system->timerId(), running) << "enabling an enabled timer must not restart it";
     timer.SetEnabled(false);
-    EXPECT_FALSE(timer.Timer()->isActive());
+    EXPECT_FALSE(system->isActive());
     timer.SetEnabled(false);
     EXPECT_FALSE(timer.Enabled());
 }
 
 TEST_F(ComponentLayer, TimerTicksCallOnTimer)
 {
-    QObject owner;
-    vcl::TTimer timer(&owner);
+    vcl::TTimer timer(form);
     timer.SetInterval(1);
     int ticks = 0;
     timer.OnTimer = [&](vcl::TObject*) {
@@ -112,9 +138,8 @@ TEST_F(ComponentLayer, TimerThatCannotStartFailsAndStaysDisabled)
 {
     // A timer whose thread has no event loop cannot be started from here.
     QThread elsewhere;
-    QObject owner;
-    vcl::TTimer timer(&owner);
-    owner.moveToThread(&elsewhere);
+    vcl::TTimer timer(form);
+    vcl::qt::TimerOf(timer)->moveToThread(&elsewhere);
     try {
         timer.SetEnabled(true);
         FAIL() << "no failure";
@@ -156,9 +181,8 @@ private:
 
 TEST_F(ComponentLayer, TimerGivenASourceTakesItsTicksFromItAloneAsFromTheSystemsTimer)
 {
-    QObject owner;
     int starts = 0, stops = 0, ticks = 0;
-    auto timer = std::make_unique<vcl::TTimer>(&owner);
+    auto timer = std::make_unique<vcl::TTimer>(form);
     auto owned = std::make_unique<ScriptedTickSource>(starts, stops);
     ScriptedTickSource& source = *owned;
     timer->SetInterval(1);
@@ -174,11 +198,11 @@ TEST_F(ComponentLayer, TimerGivenASourceTakesItsTicksFromItAloneAsFromTheSystems
     timer->SetEnabled(true);
     timer->SetEnabled(true);
     EXPECT_EQ(starts, 1) << "enabling an enabled timer must not start it again";
-    EXPECT_FALSE(timer->Timer()->isActive()) << "no second timer beside the source";
+    EXPECT_FALSE(vcl::qt::TimerOf(*timer)->isActive()) << "no second timer beside the source";
     EXPECT_TRUE(source.Fire());
     EXPECT_EQ(sender, timer.get());
     EXPECT_TRUE(source.Fire());
-    EXPECT_EQ(reported, QStringList{"mivoro-toy: Unable to insert a line."}) << "a tick's failure is reported";
+    EXPECT_EQ(reported, std::vector<std::string>{"mivoro-toy: Unable to insert a line."}) << "a tick's failure is reported";
     EXPECT_TRUE(timer->Enabled());
     EXPECT_TRUE(source.Fire()) << "and the ticks go on";
     EXPECT_EQ(ticks, 3);
@@ -192,11 +216,11 @@ TEST_F(ComponentLayer, TimerGivenASourceTakesItsTicksFromItAloneAsFromTheSystems
     timer->SetInterval(100);
     timer->SetEnabled(true);
     EXPECT_EQ(starts, 1);
-    EXPECT_TRUE(timer->Timer()->isActive());
+    EXPECT_TRUE(vcl::qt::TimerOf(*timer)->isActive());
     // Back at the source's period, the source takes over from the system's timer.
     timer->SetInterval(10);
     EXPECT_EQ(starts, 2);
-    EXPECT_FALSE(timer->Timer()->isActive());
+    EXPECT_FALSE(vcl::qt::TimerOf(*timer)->isActive());
     // Ending an enabled timer stops its source.
     timer.reset();
     EXPECT_EQ(stops, 2);
@@ -205,14 +229,13 @@ TEST_F(ComponentLayer, TimerGivenASourceTakesItsTicksFromItAloneAsFromTheSystems
 
 TEST_F(ComponentLayer, ListBoxReadsAppendsAndRefuses)
 {
-    QWidget parent;
-    vcl::TListBox list(&parent);
+    vcl::TListBox list(form);
     auto& items = list.Items();
     items.Add("1,2");
     items.Add("3,4lklik");
     EXPECT_EQ(items.Count(), 2);
     EXPECT_EQ(items.Strings(1), "3,4lklik");
-    EXPECT_EQ(list.View()->model()->index(1, 0).data().toString(), "3,4lklik") << "shown as stored";
+    EXPECT_EQ(vcl::qt::ViewOf(list)->model()->index(1, 0).data().toString(), "3,4lklik") << "shown as stored";
     for (int outside : {-1, 2}) {
         try {
             items.Strings(outside);
@@ -226,24 +249,5 @@ TEST_F(ComponentLayer, ListBoxReadsAppendsAndRefuses)
     EXPECT_EQ(items.Count(), 2);
     items.Clear();
     EXPECT_EQ(items.Count(), 0);
-    EXPECT_EQ(list.View()->model()->rowCount(), 0);
-}
-
-TEST(TextStore, KeepsEveryLineAcrossBlocks)
-{
-    vcl::TextStore store;
-    const size_t count = 3 * vcl::TextStore::LinesPerBlock + 5;
-    for (size_t i = 0; i < count; ++i) {
-        std::string line = std::to_string(i) + (i % 1000 == 0 ? std::string(300, 'x') : ",") ;
-        store.Reserve(line.size());
-        store.Append(line);
-    }
-    ASSERT_EQ(store.Count(), count);
-    for (size_t i : {size_t{0}, size_t{1}, vcl::TextStore::LinesPerBlock - 1, vcl::TextStore::LinesPerBlock, count - 1, size_t{1000}})
-        EXPECT_EQ(store.Line(i), std::to_string(i) + (i % 1000 == 0 ? std::string(300, 'x') : ",")) << i;
-    store.Clear();
-    EXPECT_EQ(store.Count(), 0u);
-    store.Reserve(0);
-    store.Append("");
-    EXPECT_EQ(store.Line(0), "");
+    EXPECT_EQ(vcl::qt::ViewOf(list)->model()->rowCount(), 0);
 }

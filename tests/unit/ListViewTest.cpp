@@ -1,13 +1,16 @@
 // The list box's view places rows by their number rather than by a layout pass: where rows show,
 // which row a click or a key reaches, how far the list scrolls, what it repaints, and that screen
 // readers still see a list of the entries.
+#include "vcl/Form.h"
 #include "vcl/ListBox.h"
+#include "vcl/qt/Widgets.h"
 
 #include <gtest/gtest.h>
 
 #include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QListView>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -19,8 +22,8 @@ class ListView : public testing::Test {
 protected:
     void SetUp() override
     {
-        list.Widget()->setGeometry(0, 8, 121, 97);
-        window.resize(200, 120);
+        list.SetBounds(0, 8, 121, 97);
+        window->resize(200, 120);
     }
 
     void Fill(int count)
@@ -30,11 +33,11 @@ protected:
     }
     void Show()
     {
-        window.show();
+        window->show();
         QApplication::processEvents();
     }
 
-    QListView* View() { return list.View(); }
+    QListView* View() { return vcl::qt::ViewOf(list); }
     QScrollBar* Scroll() { return View()->verticalScrollBar(); }
     int RowHeight() { return View()->visualRect(View()->model()->index(0, 0)).height(); }
     int RowsPerPage() { return View()->viewport()->height() / RowHeight(); }
@@ -56,8 +59,9 @@ protected:
         QApplication::sendEvent(View()->viewport(), &release);
     }
 
-    QWidget window;
-    vcl::TListBox list{&window};
+    vcl::TForm form;
+    QWidget* window = vcl::qt::WindowOf(form);
+    vcl::TListBox list{form};
 };
 
 // Counts paints of one widget.
@@ -108,9 +112,9 @@ TEST_F(ListView, ScrollRangeFollowsAppendsWhetherShownOrNot)
     EXPECT_EQ(Scroll()->maximum(), 3 + RowsPerPage() + 7 - RowsPerPage());
     EXPECT_EQ(Scroll()->value(), 0) << "appending does not scroll";
 
-    window.hide();
+    window->hide();
     Fill(1000);
-    window.show();
+    window->show();
     QApplication::processEvents();
     EXPECT_EQ(Scroll()->maximum(), View()->model()->rowCount() - RowsPerPage()) << "rows added while hidden count on showing";
 
@@ -197,7 +201,7 @@ TEST_P(ListViewGrowing, ScrollBarRepaintsOnlyWhenItsHandleChanges)
     Fill(1);
     Show();
     const int page = RowsPerPage();
-    window.hide();
+    window->hide();
     Fill(page - 1 + GetParam().rowsBeyondPage);
     Show();
     if (GetParam().atEnd) {

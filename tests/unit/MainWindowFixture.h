@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QStringList>
-
 #include <string>
 #include <vector>
 
@@ -19,9 +17,9 @@ protected:
         auto scripted = std::make_unique<input::ScriptedDesktop>();
         desktop = scripted.get();
         input::InstallDesktop(std::move(scripted));
-        application = std::make_unique<vcl::TApplication>(QStringLiteral("/usr/bin/mivoro-toy"));
-        application->SetFailureReporter([this](const QString& caption, const QString& text) {
-            failures << caption + ": " + text;
+        application = std::make_unique<vcl::TApplication>("/usr/bin/mivoro-toy");
+        application->SetFailureReporter([this](const std::string& caption, const std::string& text) {
+            failures.push_back(caption + ": " + text);
         });
         application->CreateForm(form);
     }
@@ -54,5 +52,6 @@ protected:
     input::ScriptedDesktop* desktop = nullptr;
     std::unique_ptr<vcl::TApplication> application;
     app::TForm1* form = nullptr;
-    QStringList failures;
+    // Caption and text of every failure box, in order.
+    std::vector<std::string> failures;
 };

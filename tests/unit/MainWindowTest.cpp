@@ -1,12 +1,16 @@
+#include "LayerPrinters.h"
 #include "MainWindowFixture.h"
 
-#include "app/Icon.h"
+#include "app/IconArt.h"
+#include "app/Picture.h"
+#include "app/WindowFont.h"
+#include "vcl/qt/Widgets.h"
 
-#include <QAbstractButton>
 #include <QApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QSet>
+#include <QPushButton>
 
 #include <functional>
 
@@ -14,10 +18,38 @@ namespace {
 
 struct Control {
     const char* name;
-    QRect geometry;
+    vcl::TRect bounds;  // a label's size follows its text
     const char* text;
     bool enabled;
 };
+
+// The text a control shows, of the kinds that show one.
+std::string CaptionOf(const vcl::TControl& control)
+{
+    if (auto* button = dynamic_cast<const vcl::TButton*>(&control))
+        return button->Caption();
+    if (auto* label = dynamic_cast<const vcl::TLabel*>(&control))
+        return label->Caption();
+    if (auto* box = dynamic_cast<const vcl::TCheckBox*>(&control))
+        return box->Caption();
+    return {};
+}
+
+// Pixels where what Qt shows differs from the art; transparent pixels count as one colour.
+int PixelsApart(const QImage& shown, const app::IconImage& art)
+{
+    if (shown.width() != art.width || shown.height() != art.height)
+        return art.width * art.height;
+    const QImage argb = shown.convertToFormat(QImage::Format_ARGB32);
+    int apart = 0;
+    for (int y = 0; y < art.height; ++y) {
+        for (int x = 0; x < art.width; ++x) {
+            const QRgb pixel = argb.pixel(x, y);
+            apart += (qAlpha(pixel) == 0 ? 0u : pixel) != art.argb[static_cast<size_t>(y) * art.width + x];
+        }
+    }
+    return apart;
+}
 
 }  // namespace
 
@@ -39,21 +71,19 @@ TEST_F(MainWindow, ControlsStartAtTheirPlacesWithTheirTextsAndStates)
         {"Button5", {16, 104, 75, 25}, "Smazat", true},
     };
     for (const Control& control : controls) {
-        auto* widget = form->Client()->findChild<QWidget*>(control.name);
-        ASSERT_NE(widget, nullptr) << control.name;
-        EXPECT_EQ(widget->pos(), control.geometry.topLeft()) << control.name;
-        if (!control.geometry.size().isEmpty())
-            EXPECT_EQ(widget->size(), control.geometry.size()) << control.name;
-        EXPECT_EQ(widget->isEnabled(), control.enabled) << control.name;
-        QString text;
-        if (auto* button = qobject_cast<QAbstractButton*>(widget))
-            text = button->text();
-        else if (auto* label = qobject_cast<QLabel*>(widget))
-            text = label->text();
-        EXPECT_EQ(text, QString::fromUtf8(control.text)) << control.name;
+        const vcl::TControl* found = form->FindControl(control.name);
+        ASSERT_NE(found, nullptr) << control.name;
+        EXPECT_EQ(found->BoundsRect().TopLeft(), control.bounds.TopLeft()) << control.name;
+        if (!control.bounds.IsEmpty())
+            EXPECT_EQ(found->BoundsRect().Size(), control.bounds.Size()) << control.name;
+        EXPECT_EQ(found->Enabled(), control.enabled) << control.name;
+        EXPECT_EQ(CaptionOf(*found), control.text) << control.name;
     }
-    EXPECT_EQ(form->Window()->windowTitle(), "Mivoro toy");
-    EXPECT_EQ(form->Label2->Label()->text().size(), 13);
+    EXPECT_EQ(form->Name(), "Form1");
+    EXPECT_EQ(form->Caption(), "Mivoro toy");
+    EXPECT_EQ(form->ClientSize(), (vcl::TSize{432, 166}));
+    EXPECT_EQ(form->Font(), app::WindowFont());
+    EXPECT_EQ(vcl::qt::LabelOf(*form->Label2)->text().size(), 13) << "13 characters, read as UTF-8";
     EXPECT_FALSE(form->CheckBox1->Checked());
     EXPECT_FALSE(form->CheckBox2->Checked());
     EXPECT_FALSE(form->cas->Enabled());
@@ -65,19 +95,24 @@ TEST_F(MainWindow, ControlsStartAtTheirPlacesWithTheirTextsAndStates)
 TEST_F(MainWindow, TabGoesThroughTheControlsInDesignedOrderFromTheList)
 {
     form->Show();
-    const QSet<QString> controls{"ListBox1", "Button1", "Button2", "Button3", "Button4", "BitBtn1", "CheckBox1", "CheckBox2", "Button5"};
-    QStringList order;
-    QWidget* widget = form->ListBox1->Widget();
-    EXPECT_EQ(form->Window()->focusWidget(), widget);
+    EXPECT_TRUE(form->ListBox1->Focused());
+    std::vector<std::string> order;
     for (int i = 0; i < 9; ++i) {
-        order << widget->objectName();
-        widget = widget->nextInFocusChain();
-        while (!controls.contains(widget->objectName()) || widget->focusPolicy() == Qt::NoFocus || !widget->isEnabled())
-            widget = widget->nextInFocusChain();
+        ASSERT_NE(form->ActiveControl(), nullptr) << "after " << i << " Tabs";
+        order.push_back(form->ActiveControl()->Name());
+        form->SelectNext();
     }
     // The disabled buttons are skipped while disabled, as Tab does.
-    EXPECT_EQ(order, (QStringList{"ListBox1", "Button1", "BitBtn1", "CheckBox1", "CheckBox2", "Button5", "ListBox1",
-                                  "Button1", "BitBtn1"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"ListBox1", "Button1", "BitBtn1", "CheckBox1", "CheckBox2", "Button5",
+                                               "ListBox1", "Button1", "BitBtn1"}));
+    EXPECT_EQ(form->ActiveControl(), form->CheckBox1);
+    for (int i = 0; i < 3; ++i)
+        form->SelectNext(false);
+    EXPECT_EQ(form->ActiveControl(), form->ListBox1) << "Shift+Tab goes back";
+    form->SelectNext(false);
+    EXPECT_EQ(form->ActiveControl(), form->Button5) << "and round from the first to the last";
+    EXPECT_EQ(form->FindControl("Label1"), form->Label1);
+    EXPECT_EQ(form->FindControl("cas"), nullptr) << "a timer is no control";
 }
 
 TEST_F(MainWindow, FormCreateResetsTheSharedState)
@@ -128,7 +163,7 @@ TEST_P(EnablingRules, LeaveTheTimersAndButtonsAsDesigned)
     EXPECT_EQ(form->Button4->Enabled(), rule.zastavPustTo);
     EXPECT_TRUE(form->Button5->Enabled());
     EXPECT_TRUE(form->BitBtn1->Enabled());
-    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+    EXPECT_EQ(failures, std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -156,30 +191,27 @@ TEST_F(MainWindow, HelpButtonAnswersHAloneOnlyWhereNoTextIsTyped)
     int clicks = 0;
     form->BitBtn1->OnClick = [&](vcl::TObject*) { ++clicks; };
     form->Show();
-    auto press = [](QWidget* widget, Qt::KeyboardModifiers modifiers) {
+    auto press = [](const vcl::TControl& control, Qt::KeyboardModifiers modifiers) {
         QKeyEvent event(QEvent::KeyPress, Qt::Key_H, modifiers, QStringLiteral("h"));
-        QApplication::sendEvent(widget, &event);
+        QApplication::sendEvent(vcl::qt::WidgetOf(control), &event);
     };
-    press(form->Button1->Widget(), Qt::NoModifier);
-    press(form->CheckBox1->Widget(), Qt::NoModifier);
+    press(*form->Button1, Qt::NoModifier);
+    press(*form->CheckBox1, Qt::NoModifier);
     EXPECT_EQ(clicks, 2);
-    press(form->ListBox1->View(), Qt::NoModifier);
-    press(form->Button1->Widget(), Qt::ControlModifier);
+    press(*form->ListBox1, Qt::NoModifier);
+    press(*form->Button1, Qt::ControlModifier);
+    press(*form->Button1, Qt::AltModifier);  // Alt+H comes as a shortcut, not as a key the button gets
     EXPECT_EQ(clicks, 2);
 }
 
-TEST(ApplicationIcon, Is32By32InAtMostSixteenColours)
+TEST_F(MainWindow, HelpButtonAndWindowsShowTheProgramsOwnPictures)
 {
-    QImage icon = app::ApplicationIconImage();
-    EXPECT_EQ(icon.size(), QSize(32, 32));
-    QSet<QRgb> colours;
-    for (int y = 0; y < icon.height(); ++y)
-        for (int x = 0; x < icon.width(); ++x)
-            colours.insert(icon.pixel(x, y));
-    EXPECT_LE(colours.size(), 16);
-    EXPECT_EQ(icon.pixel(25, 12) & 0xffffff, 0x00ffffu) << "the cyan disc in the middle";
-    EXPECT_EQ(icon.pixel(13, 12) & 0xffffff, 0xffffffu) << "the white arrow";
-    EXPECT_EQ(icon.pixel(0, 0) & 0xffffff, 0xff0000u);
-    EXPECT_EQ(icon.pixel(31, 0) & 0xffffff, 0x0000ffu);
-    EXPECT_EQ(icon.pixel(0, 31) & 0xffffff, 0x008000u);
+    QPushButton* help = vcl::qt::ButtonOf(*form->BitBtn1);
+    EXPECT_EQ(help->iconSize(), QSize(18, 18));
+    EXPECT_EQ(PixelsApart(help->icon().pixmap(QSize(18, 18)).toImage(), app::HelpGlyphArt()), 0);
+    EXPECT_EQ(PixelsApart(help->icon().pixmap(QSize(18, 18), QIcon::Disabled).toImage(), app::HelpGlyphDisabledArt()), 0);
+
+    application->SetIcon(app::PictureOf(app::ApplicationIconArt()));
+    EXPECT_EQ(PixelsApart(QApplication::windowIcon().pixmap(QSize(32, 32)).toImage(), app::ApplicationIconArt()), 0);
+    EXPECT_EQ(PixelsApart(vcl::qt::WindowOf(*form)->windowIcon().pixmap(QSize(32, 32)).toImage(), app::ApplicationIconArt()), 0);
 }

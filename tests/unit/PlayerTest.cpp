@@ -146,7 +146,7 @@ TEST_P(PlayerWithoutEntry, EndsThePassWithoutAFailure)
         form->ListBox1->Items().Add("9,9");
     desktop->ClearLog();
     PlayTick();
-    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+    EXPECT_EQ(failures, std::vector<std::string>{});
     EXPECT_TRUE(desktop->Log().empty());
     EXPECT_EQ(app::playIndex, 0);
     EXPECT_EQ(Playing(), row.playingAfter);
@@ -175,7 +175,7 @@ TEST_F(Player, StartOnEmptyListStopsAtFirstTickEvenInLoop)
     PlayTick();
     EXPECT_FALSE(Playing());
     EXPECT_TRUE(form->Visible());
-    EXPECT_TRUE(failures.isEmpty());
+    EXPECT_EQ(failures, std::vector<std::string>{});
 }
 
 TEST_F(Player, RecordingDuringPlaybackSamplesThePlayerAndIsPlayedInTheSamePass)

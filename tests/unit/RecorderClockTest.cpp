@@ -3,8 +3,11 @@
 #include "input/ReadingClock.h"
 #include "input/scripted/ScriptedDesktop.h"
 #include "vcl/Application.h"
+#include "vcl/qt/Widgets.h"
 
 #include <gtest/gtest.h>
+
+#include <QTimer>
 
 #include <string>
 #include <vector>
@@ -56,7 +59,7 @@ protected:
         auto clocked = std::make_unique<ClockedDesktop>();
         desktop = clocked.get();
         input::InstallDesktop(std::move(clocked));
-        application = std::make_unique<vcl::TApplication>(QStringLiteral("/usr/bin/mivoro-toy"));
+        application = std::make_unique<vcl::TApplication>("/usr/bin/mivoro-toy");
         application->CreateForm(form);
     }
     void TearDown() override
@@ -84,7 +87,7 @@ TEST_F(RecorderClock, JdiStartsTheDesktopsClockWhoseTicksRecordAndKStopsIt)
     EXPECT_FALSE(desktop->Fire()) << "not started with the window";
     form->Button1->Click();
     EXPECT_EQ(desktop->starts, 1);
-    EXPECT_FALSE(form->cas->Timer()->isActive()) << "no second timer beside the clock";
+    EXPECT_FALSE(vcl::qt::TimerOf(*form->cas)->isActive()) << "no second timer beside the clock";
     desktop->scripted.PlaceCursor(10, 20);
     ASSERT_TRUE(desktop->Fire());
     desktop->scripted.PlaceCursor(11, 21);
@@ -106,13 +109,13 @@ TEST_F(RecorderClock, JdiStartsTheDesktopsClockWhoseTicksRecordAndKStopsIt)
 TEST(RecorderTimer, OnADesktopWithoutAClockIsTheSystemsTimer)
 {
     input::InstallDesktop(std::make_unique<input::ScriptedDesktop>());
-    vcl::TApplication application(QStringLiteral("/usr/bin/mivoro-toy"));
+    vcl::TApplication application("/usr/bin/mivoro-toy");
     app::TForm1* form = nullptr;
     application.CreateForm(form);
     EXPECT_EQ(form->cas->TickSource(), nullptr);
     form->Button1->Click();
-    EXPECT_TRUE(form->cas->Timer()->isActive());
+    EXPECT_TRUE(vcl::qt::TimerOf(*form->cas)->isActive());
     form->Button2->Click();
-    EXPECT_FALSE(form->cas->Timer()->isActive());
+    EXPECT_FALSE(vcl::qt::TimerOf(*form->cas)->isActive());
     input::InstallDesktop(nullptr);
 }

@@ -132,12 +132,12 @@ TEST_F(Recorder, RefusedEntryStopsRecordingAndIsReportedOnce)
     // Real ticks: the timer would go on failing if the refusal did not stop it.
     QElapsedTimer clock;
     clock.start();
-    while (failures.isEmpty() && clock.elapsed() < 5000)
+    while (failures.empty() && clock.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     while (clock.elapsed() < 200)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     EXPECT_EQ(Entries(), (Strings{"1,1", "1,1", "1,1"}));
-    EXPECT_EQ(failures.join('|').toStdString(), "mivoro-toy: Unable to insert a line.");
+    EXPECT_EQ(failures, std::vector<std::string>{"mivoro-toy: Unable to insert a line."});
     EXPECT_FALSE(form->cas->Enabled());
     EXPECT_TRUE(form->Button1->Enabled());
     EXPECT_FALSE(form->Button2->Enabled());
@@ -152,7 +152,7 @@ TEST_F(Recorder, RefusedClickEntrySkipsTheRestOfTheTick)
     desktop->Tap(VK_RBUTTON);
     RecordTick();
     EXPECT_EQ(Entries(), (Strings{"0,0lklik"}));
-    EXPECT_EQ(failures.size(), 1);
+    EXPECT_EQ(failures.size(), 1u);
     EXPECT_FALSE(form->cas->Enabled());
 }
 

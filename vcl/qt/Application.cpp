@@ -5,7 +5,9 @@
 #include "vcl/qt/Widgets.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
+#include <QPixmap>
 
 #include <optional>
 

@@ -1,12 +1,13 @@
 #include "vcl/Button.h"
 
 #include "vcl/Application.h"
-#include "vcl/Form.h"
 #include "vcl/qt/Convert.h"
 #include "vcl/qt/ControlImpl.h"
 #include "vcl/qt/FormImpl.h"
 
+#include <QIcon>
 #include <QKeyEvent>
+#include <QPixmap>
 #include <QPushButton>
 
 namespace vcl {
@@ -45,14 +46,6 @@ TButton::TButton(TForm& owner)
 
 TButton::~TButton() = default;
 
-void TButton::Click()
-{
-    if (modalResult_ != mrNone)
-        Owner().SetModalResult(modalResult_);
-    if (OnClick)
-        OnClick(this);
-}
-
 std::string TButton::Caption() const
 {
     return qt::FromQt(qt::ButtonOf(*this)->text());
@@ -61,16 +54,6 @@ std::string TButton::Caption() const
 void TButton::SetCaption(const std::string& caption)
 {
     qt::ButtonOf(*this)->setText(qt::ToQt(caption));
-}
-
-TBitBtn::TBitBtn(TForm& owner, TBitBtnKind kind)
-    : TButton(owner)
-{
-    switch (kind) {
-    case TBitBtnKind::bkHelp:
-        SetCaption("&Help");
-        break;
-    }
 }
 
 void TBitBtn::SetGlyph(const TPicture& glyph, const TPicture& disabled)

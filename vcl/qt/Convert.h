@@ -5,7 +5,6 @@
 #include "vcl/Types.h"
 
 #include <QFont>
-#include <QIcon>
 #include <QImage>
 #include <QRect>
 #include <QString>

@@ -1,8 +1,6 @@
 #include "vcl/Form.h"
 
 #include "vcl/Application.h"
-#include "vcl/Button.h"
-#include "vcl/CheckBox.h"
 #include "vcl/Exceptions.h"
 #include "vcl/qt/Convert.h"
 #include "vcl/qt/ControlImpl.h"
@@ -13,8 +11,8 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeySequence>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -124,8 +122,11 @@ TForm::TForm()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(impl_->scroll);
     impl_->scroll->setFrameShape(QFrame::NoFrame);
+    // The scrolling is the window's, not a control of its own: Tab goes round the controls only.
+    impl_->scroll->setFocusPolicy(Qt::NoFocus);
     impl_->scroll->setWidgetResizable(true);
     impl_->scroll->setWidget(impl_->client);
+    // A window starts in the font its design was made in, until it is given its own.
     SetFont(TFont{});
 }
 
@@ -212,25 +213,7 @@ void TForm::SetTabOrder(const std::vector<TControl*>& order)
 
 void TForm::SelectNext(bool forward)
 {
-    // As Tab does: along Qt's focus chain to the next control of this form that Tab stops at.
-    TControl* current = ActiveControl();
-    QWidget* start = current ? qt::WidgetOf(*current) : impl_->client;
-    QWidget* widget = start;
-    do {
-        widget = forward ? widget->nextInFocusChain() : widget->previousInFocusChain();
-        const bool control = std::any_of(controls_.begin(), controls_.end(), [widget](TControl* c) { return qt::WidgetOf(*c) == widget; });
-        if (control && (widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && widget->isVisibleTo(impl_->window)) {
-            widget->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return;
-        }
-    } while (widget != start);
-}
-
-TControl* TForm::ActiveControl() const
-{
-    QWidget* focused = impl_->window->focusWidget();
-    auto found = std::find_if(controls_.begin(), controls_.end(), [focused](TControl* control) { return qt::WidgetOf(*control) == focused; });
-    return found == controls_.end() ? nullptr : *found;
+    impl_->window->FocusNext(forward);
 }
 
 void TForm::Show()

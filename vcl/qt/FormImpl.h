@@ -17,7 +17,8 @@ namespace vcl::qt {
 class FormWindow final : public QWidget {
 public:
     explicit FormWindow(TForm& form) : form_(form) {}
-    TForm& Form() const { return form_; }
+    // Moves the focus as Tab (forward) or Shift+Tab does.
+    void FocusNext(bool forward) { focusNextPrevChild(forward); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

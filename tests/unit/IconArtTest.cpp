@@ -1,0 +1,108 @@
+// The program's pictures as pixels: what the icon and the help glyph show, and where.
+#include "app/IconArt.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <set>
+
+namespace {
+
+constexpr std::uint32_t Transparent = 0x00000000;
+constexpr std::uint32_t White = 0xFFFFFFFF;
+constexpr std::uint32_t Black = 0xFF000000;
+constexpr std::uint32_t Red = 0xFFFF0000;
+constexpr std::uint32_t Blue = 0xFF0000FF;
+constexpr std::uint32_t Green = 0xFF008000;
+constexpr std::uint32_t Cyan = 0xFF00FFFF;
+constexpr std::uint32_t Teal = 0xFF008080;
+constexpr std::uint32_t Navy = 0xFF000080;
+constexpr std::uint32_t Grey = 0xFF808080;
+
+std::uint32_t At(const app::IconImage& image, int x, int y)
+{
+    return image.argb.at(static_cast<size_t>(y) * image.width + x);
+}
+
+std::set<std::uint32_t> ColoursOf(const app::IconImage& image)
+{
+    return {image.argb.begin(), image.argb.end()};
+}
+
+struct Spot {
+    int x, y;
+    std::uint32_t colour;
+    const char* what;
+};
+
+void ExpectSpots(const app::IconImage& image, std::initializer_list<Spot> spots)
+{
+    for (const Spot& spot : spots)
+        EXPECT_EQ(At(image, spot.x, spot.y), spot.colour) << spot.what << " at " << spot.x << "," << spot.y;
+}
+
+}  // namespace
+
+TEST(IconArt, ApplicationIconIsAWhiteArrowOnACyanDiscOverRedBlueAndGreenIn16ColoursOpaque)
+{
+    const app::IconImage icon = app::ApplicationIconArt();
+    ASSERT_EQ(icon.width, 32);
+    ASSERT_EQ(icon.height, 32);
+    ASSERT_EQ(icon.argb.size(), 32u * 32u);
+    const std::set<std::uint32_t> colours = ColoursOf(icon);
+    EXPECT_LE(colours.size(), 16u);
+    for (std::uint32_t colour : colours)
+        EXPECT_EQ(colour >> 24, 0xFFu) << std::hex << colour << " is not opaque";
+    ExpectSpots(icon, {
+                          {0, 0, Red, "red top left"},
+                          {31, 0, Blue, "blue top right"},
+                          {0, 31, Green, "green bottom"},
+                          {31, 31, Green, "green bottom"},
+                          {25, 12, Cyan, "the disc"},
+                          {16, 27, Cyan, "the disc"},
+                          {16, 3, Navy, "the disc's rim"},
+                          {11, 6, Black, "the arrow's tip"},
+                          {13, 12, White, "the arrow"},
+                          {17, 20, White, "the arrow's tail"},
+                          {12, 16, White, "the arrow"},
+                      });
+}
+
+TEST(IconArt, HelpGlyphIsAQuestionMarkInCyanTealAndDarkBlueOnTransparency)
+{
+    const app::IconImage glyph = app::HelpGlyphArt();
+    ASSERT_EQ(glyph.width, 18);
+    ASSERT_EQ(glyph.height, 18);
+    ASSERT_EQ(glyph.argb.size(), 18u * 18u);
+    EXPECT_EQ(ColoursOf(glyph), (std::set<std::uint32_t>{Transparent, Cyan, Teal, Navy}));
+    ExpectSpots(glyph, {
+                           {0, 0, Transparent, "corner"},
+                           {17, 0, Transparent, "corner"},
+                           {0, 17, Transparent, "corner"},
+                           {17, 17, Transparent, "corner"},
+                           {5, 3, Cyan, "the hook's highlight"},
+                           {7, 13, Teal, "the dot"},
+                           {8, 15, Navy, "the dot's shadow"},
+                       });
+}
+
+TEST(IconArt, DisabledHelpGlyphIsTheSameMarkEmbossedInGreyAndWhite)
+{
+    const app::IconImage glyph = app::HelpGlyphArt();
+    const app::IconImage disabled = app::HelpGlyphDisabledArt();
+    ASSERT_EQ(disabled.width, glyph.width);
+    ASSERT_EQ(disabled.height, glyph.height);
+    ASSERT_EQ(disabled.argb.size(), glyph.argb.size());
+    EXPECT_EQ(ColoursOf(disabled), (std::set<std::uint32_t>{Transparent, Grey, White}));
+    for (int y = 0; y < glyph.height; ++y) {
+        for (int x = 0; x < glyph.width; ++x) {
+            const std::uint32_t mark = At(glyph, x, y);
+            // The mark itself, without its shadow, is grey; the white lies below and right of it.
+            if (mark == Cyan || mark == Teal)
+                EXPECT_EQ(At(disabled, x, y), Grey) << x << "," << y;
+            if (At(disabled, x, y) == White)
+                EXPECT_EQ(At(disabled, x - 1, y - 1), Grey) << x << "," << y;
+        }
+    }
+    ExpectSpots(disabled, {{0, 0, Transparent, "corner"}, {17, 17, Transparent, "corner"}, {8, 15, White, "the dot's light"}});
+}
