@@ -30,7 +30,7 @@ protected:
         parent_ = ::CreateWindowExW(0, L"ListFixture", L"List", WS_OVERLAPPEDWINDOW, 100, 100, 300, 200, nullptr,
                                     nullptr, ::GetModuleHandleW(nullptr), nullptr);
         ASSERT_NE(parent_, nullptr);
-        list_ = std::make_unique<TextListView>(parent_, 1, RECT{0, 8, 121, 105});
+        list_ = std::make_unique<TextListView>(parent_, 1, RECT{0, 8, 121, 105}, store_);
         ::ShowWindow(parent_, SW_SHOWNORMAL);
     }
     void TearDown() override
@@ -67,6 +67,7 @@ protected:
     }
 
     HWND parent_ = nullptr;
+    vcl::TextStore store_;
     std::unique_ptr<TextListView> list_;
 };
 

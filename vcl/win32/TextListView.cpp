@@ -14,7 +14,8 @@ constexpr UINT_PTR SubclassId = 1;
 
 }  // namespace
 
-TextListView::TextListView(HWND parent, int id, const RECT& bounds)
+TextListView::TextListView(HWND parent, int id, const RECT& bounds, TextStore& store)
+    : store_(store)
 {
     INITCOMMONCONTROLSEX classes{sizeof classes, ICC_LISTVIEW_CLASSES};
     ::InitCommonControlsEx(&classes);

@@ -1,5 +1,5 @@
 // The list box's control: an owner-data list view in report view, one column as wide as the
-// control and no header, over a packed store of its lines. The list view keeps no copy of the
+// control and no header, over a packed store of its lines, which its owner keeps. The list view keeps no copy of the
 // lines: it asks for the text of a line when it paints it, or when another program (a screen
 // reader through MSAA or UI Automation, a test through LVM_GETITEMTEXTW) asks for it. So it
 // holds as many lines as a list view counts (2,147,483,647), and an append costs the same at any
@@ -25,8 +25,9 @@ public:
     static constexpr size_t MaximumLines = INT_MAX;
 
     // A child of parent, whose window procedure passes the list's notifications to
-    // ReflectedControl::Reflect. bounds: in the parent's client coordinates.
-    TextListView(HWND parent, int id, const RECT& bounds);
+    // ReflectedControl::Reflect, showing the lines of store, which outlives it and changes only
+    // through Append and Clear. bounds: in the parent's client coordinates.
+    TextListView(HWND parent, int id, const RECT& bounds, TextStore& store);
     ~TextListView() override;
     TextListView(const TextListView&) = delete;
     TextListView& operator=(const TextListView&) = delete;
@@ -55,7 +56,7 @@ private:
     LRESULT FindPrefix(const NMLVFINDITEMW& request) const;
 
     UniqueWindow view_;
-    TextStore store_;
+    TextStore& store_;
     // The count the list view was last told. A list view redraws its scroll bar at once whenever
     // it hears of a new count, which under Wine costs milliseconds, at every tick of a recording;
     // so it hears of new lines only when it would show them, and before anyone asks it anything

@@ -20,6 +20,7 @@ enum ControlId { ListId = 100, RecordId, StopId, PlayId };
 struct StandIn {
     HWND window = nullptr;
     HWND record = nullptr, stop = nullptr, play = nullptr;
+    vcl::TextStore lines;
     std::unique_ptr<TextListView> list;
     std::unique_ptr<PeriodicTick> recorder, player;
     bool leftHeld = false;
@@ -134,7 +135,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
     // The design is for 96 pixels per inch; the place stays, the sizes follow the system's DPI.
     app.window = ::CreateWindowExW(0, L"Mivoro.StandIn", L"Mivoro toy", WS_OVERLAPPEDWINDOW, 192, 107, Scaled(440),
                                    Scaled(193), nullptr, nullptr, instance, nullptr);
-    app.list = std::make_unique<TextListView>(app.window, ListId, RECT{0, Scaled(8), Scaled(121), Scaled(8) + Scaled(97)});
+    app.list = std::make_unique<TextListView>(app.window, ListId, RECT{0, Scaled(8), Scaled(121), Scaled(8) + Scaled(97)}, app.lines);
     app.record = MakeButton(L"Jdi", RecordId, 128, 8, 75);
     app.stop = MakeButton(L"Zastav jdění", StopId, 128, 40, 75);
     app.play = MakeButton(L"Pusť to", PlayId, 304, 8, 75);
