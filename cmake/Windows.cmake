@@ -5,10 +5,6 @@
 # Windows 10 and later: per-monitor DPI awareness and the functions that go with it.
 add_compile_definitions(UNICODE _UNICODE WINVER=0x0A00 _WIN32_WINNT=0x0A00 NOMINMAX WIN32_LEAN_AND_MEAN)
 
-# The desktop of the platform built for: user32's own functions.
-add_library(mivoro_platform STATIC input/win32/Win32Desktop.cpp)
-target_link_libraries(mivoro_platform PUBLIC mivoro_entries user32)
-
 # What the component layer stands on: the tick, the list, the handles' owners.
 add_library(mivoro_win32 STATIC
   vcl/TextStore.cpp
@@ -57,9 +53,3 @@ enable_language(RC)
 add_library(mivoro_resources OBJECT ${CMAKE_CURRENT_BINARY_DIR}/mivoro-toy.rc)
 add_custom_target(win32_art DEPENDS ${MIVORO_ART_FILES})
 add_dependencies(mivoro_resources win32_art)
-
-if(MIVORO_TESTS)
-  enable_testing()
-  add_subdirectory(tests/win32)
-  add_subdirectory(tests/e2e-win32)
-endif()
