@@ -1,6 +1,6 @@
-// The harness on a stand-in program of its own: that it finds the window and its controls, reads
-// them and the list of another process, drives them with button messages and SendInput, sees the
-// pointer move and the clicks land, and reads the exit code.
+// The harness on the program and on a stand-in of its own: that it finds the window and its
+// controls, reads them and the list of another process, drives them with button messages and
+// SendInput, sees the pointer move and the clicks land, and reads the exit code.
 #include "Harness.h"
 #include "TestDesktop.h"
 
@@ -20,8 +20,8 @@ std::wstring Position(POINT at)
     return std::to_wstring(at.x) + L"," + std::to_wstring(at.y);
 }
 
-// The stand-in started, its window and controls found.
-class StandIn : public testing::Test {
+// The program (or the stand-in) started, its main window and controls found.
+class MainWindow : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -49,13 +49,29 @@ protected:
         MovePointer(path.front().x, path.front().y);
         ClickControl(record);
         EXPECT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(stop) != FALSE; }));
+        RemoteListView lines(list);
+        // Each point held until two more ticks have recorded, however busy the machine.
+        const auto holdForTwoTicks = [&] {
+            const int before = lines.Count();
+            EXPECT_TRUE(WaitUntil([&] { return lines.Count() >= before + 2; })) << "the recording stalled";
+        };
         for (size_t i = 0; i < path.size(); ++i) {
             MovePointer(path[i].x, path[i].y);
-            // Each point held for some ticks, so that every one is recorded.
-            ::Sleep(60);
+            holdForTwoTicks();
             if (i == clickAfter) {
+                // Held until a tick has seen the click (Wine hands a press from another process to
+                // GetAsyncKeyState some ticks late), then two more.
+                const int before = lines.Count();
                 ClickButton(true);
-                ::Sleep(60);
+                EXPECT_TRUE(WaitUntil([&] {
+                    const int count = lines.Count();
+                    for (int line = before; line < count; ++line) {
+                        if (lines.Text(line).find(L"klik") != std::wstring::npos)
+                            return true;
+                    }
+                    return false;
+                })) << "the click was not recorded";
+                holdForTwoTicks();
             }
         }
         TapKey('K');
@@ -67,19 +83,23 @@ protected:
     HWND window = nullptr, list = nullptr, record = nullptr, stop = nullptr, play = nullptr;
 };
 
-TEST_F(StandIn, TheDesktopHasTheDpiItWasSetUpWith)
+TEST_F(MainWindow, TheDesktopHasTheDpiItWasSetUpWith)
 {
     EXPECT_EQ(::GetDpiForSystem(), ExpectedDpi());
     EXPECT_EQ(::GetDpiForWindow(window), ExpectedDpi());
 }
 
-TEST_F(StandIn, WindowAndControlsAreFoundWhereAndAsTheyWereMade)
+TEST_F(MainWindow, WindowAndControlsAreFoundWhereAndAsTheyWereMade)
 {
+    // The outer corner where it was designed; the client area, which holds the controls, at the
+    // designed 440 × 193 less the designed frame (8 × 27), scaled. The frame itself is the
+    // system's, at the monitor's DPI.
     const RECT frame = WindowRect(window);
     EXPECT_EQ(frame.left, 192);
     EXPECT_EQ(frame.top, 107);
-    EXPECT_EQ(frame.right - frame.left, Scaled(440));
-    EXPECT_EQ(frame.bottom - frame.top, Scaled(193));
+    const RECT client = ClientRect(window);
+    EXPECT_EQ(client.right, Scaled(432));
+    EXPECT_EQ(client.bottom, Scaled(166));
 
     struct Expected {
         HWND control;
@@ -102,7 +122,7 @@ TEST_F(StandIn, WindowAndControlsAreFoundWhereAndAsTheyWereMade)
     EXPECT_EQ(RemoteListView(list).Count(), 0);
 }
 
-TEST_F(StandIn, ARecordedPathIsReadBackFromTheListOfTheOtherProcess)
+TEST_F(MainWindow, ARecordedPathIsReadBackFromTheListOfTheOtherProcess)
 {
     const std::vector<POINT> path = {{700, 600}, {720, 610}, {750, 640}, {800, 700}};
     const std::vector<std::wstring> entries = Record(path, 1);
@@ -123,11 +143,11 @@ TEST_F(StandIn, ARecordedPathIsReadBackFromTheListOfTheOtherProcess)
     EXPECT_EQ(clicks, (std::vector<std::wstring>{L"720,610lklik"}));
 }
 
-TEST_F(StandIn, PlaybackIsSeenByThePointerSamplerAndTheClickWitness)
+TEST_F(MainWindow, PlaybackIsSeenByThePointerSamplerAndTheClickWitness)
 {
     ClickWitness witness(RECT{680, 580, 900, 760});
     const std::vector<POINT> path = {{700, 600}, {760, 650}, {850, 720}};
-    Record(path, 1);
+    const std::vector<std::wstring> entries = Record(path, 1);
     witness.Pump(std::chrono::milliseconds(100));
     const size_t pressesWhileRecording = witness.Presses().size();
     ASSERT_EQ(pressesWhileRecording, 1u);
@@ -160,13 +180,18 @@ TEST_F(StandIn, PlaybackIsSeenByThePointerSamplerAndTheClickWitness)
         EXPECT_LT(std::find(seen.begin(), seen.end(), visited[i - 1]), std::find(seen.begin(), seen.end(), visited[i]))
             << "out of order";
     }
-    ASSERT_EQ(witness.Presses().size(), pressesWhileRecording + 1) << "the replayed click did not land";
+    std::wstring presses;
+    for (const auto& press : witness.Presses())
+        presses += Position(press.at) + L" ";
+    ASSERT_EQ(witness.Presses().size(), pressesWhileRecording + 1)
+        << "the replayed click did not land once; presses at " << std::string(presses.begin(), presses.end());
     const auto& replayed = witness.Presses().back();
     EXPECT_TRUE(replayed.left);
-    EXPECT_EQ(Position(replayed.at), Position(path[1]));
+    EXPECT_EQ(Position(replayed.at), Position(path[1]))
+        << "presses at " << std::string(presses.begin(), presses.end());
 }
 
-TEST_F(StandIn, ClosingTheWindowEndsTheProcessWithExitCodeZero)
+TEST_F(MainWindow, ClosingTheWindowEndsTheProcessWithExitCodeZero)
 {
     ::PostMessageW(window, WM_CLOSE, 0, 0);
     const auto code = process->WaitForExit();

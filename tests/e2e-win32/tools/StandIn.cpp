@@ -133,8 +133,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
     ::RegisterClassExW(&windowClass);
 
     // The design is for 96 pixels per inch; the place stays, the sizes follow the system's DPI.
-    app.window = ::CreateWindowExW(0, L"Mivoro.StandIn", L"Mivoro toy", WS_OVERLAPPEDWINDOW, 192, 107, Scaled(440),
-                                   Scaled(193), nullptr, nullptr, instance, nullptr);
+    // The client area as designed (440 × 193 outside, less a frame of 8 × 27), in the system's
+    // frame at its DPI.
+    RECT outer{0, 0, Scaled(432), Scaled(166)};
+    ::AdjustWindowRectExForDpi(&outer, WS_OVERLAPPEDWINDOW, FALSE, 0, ::GetDpiForSystem());
+    app.window = ::CreateWindowExW(0, L"Mivoro.StandIn", L"Mivoro toy", WS_OVERLAPPEDWINDOW, 192, 107,
+                                   outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr, instance,
+                                   nullptr);
     app.list = std::make_unique<TextListView>(app.window, ListId, RECT{0, Scaled(8), Scaled(121), Scaled(8) + Scaled(97)}, app.lines);
     app.record = MakeButton(L"Jdi", RecordId, 128, 8, 75);
     app.stop = MakeButton(L"Zastav jdění", StopId, 128, 40, 75);
