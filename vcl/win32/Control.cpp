@@ -79,17 +79,30 @@ std::unique_ptr<TControl::Impl> MakeControl(TForm& owner, const wchar_t* classNa
         throw std::runtime_error("cannot create a control");
     impl->window = impl->owned.get();
     impl->Attach(impl->window);
+    Enlist(owner, *impl);
     if (HFONT font = owner.Platform().font.get())
         ::SendMessageW(impl->window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return impl;
 }
 
+void Place(const TForm::Impl& form, const TControl::Impl& control)
+{
+    const int dpi = static_cast<int>(form.dpi);
+    const auto scaled = [dpi](int designed) { return ::MulDiv(designed, dpi, 96); };
+    const TRect& designed = control.designed;
+    ::SetWindowPos(control.window, nullptr, scaled(designed.left), scaled(designed.top), scaled(designed.width),
+                   scaled(designed.height), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void Place(TControl& control)
 {
-    const TForm& form = control.Owner();
-    const TRect& designed = control.Platform().designed;
-    ::SetWindowPos(control.Platform().window, nullptr, Scaled(form, designed.left), Scaled(form, designed.top),
-                   Scaled(form, designed.width), Scaled(form, designed.height), SWP_NOZORDER | SWP_NOACTIVATE);
+    Place(control.Owner().Platform(), control.Platform());
+}
+
+void Enlist(TForm& form, TControl::Impl& control)
+{
+    control.form = &form.Platform();
+    form.Platform().controls.push_back(&control);
 }
 
 std::string TextOf(HWND window)

@@ -40,6 +40,17 @@ LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
                 form->OnClosed();
         }
         return 0;
+    case WM_DPICHANGED:
+        if (form) {
+            // Onto a monitor of another DPI: the design scaled to it, where the system suggests.
+            form->Platform().dpi = HIWORD(wParam);
+            form->SetFont(form->Font());
+            const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+            ::SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                           suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+            win32::PlaceAll(*form);
+        }
+        return 0;
     case WM_SIZE:
         if (form) {
             // Controls aligned to the top span the client's width.
@@ -137,8 +148,8 @@ void TForm::SetFont(const TFont& font)
     impl_->font.reset(::CreateFontW(::MulDiv(font.height, static_cast<int>(impl_->dpi), 96), 0, 0, 0, FW_NORMAL,
                                     FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                                     DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, win32::Widen(font.name).c_str()));
-    for (TControl* control : controls_)
-        ::SendMessageW(control->Platform().window, WM_SETFONT, reinterpret_cast<WPARAM>(impl_->font.get()), TRUE);
+    for (const TControl::Impl* control : impl_->controls)
+        ::SendMessageW(control->window, WM_SETFONT, reinterpret_cast<WPARAM>(impl_->font.get()), TRUE);
 }
 
 void TForm::SetBounds(TPoint place, TSize clientSize)
@@ -293,6 +304,12 @@ namespace win32 {
 HWND WindowOf(const TForm& form)
 {
     return form.Platform().window.get();
+}
+
+void PlaceAll(TForm& form)
+{
+    for (const TControl::Impl* control : form.Platform().controls)
+        Place(form.Platform(), *control);
 }
 
 }  // namespace win32

@@ -10,6 +10,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +31,8 @@ struct TForm::Impl {
     bool shownBefore = false;
     int nextControlId = 100;
     std::vector<TControl*> alignedTop;
+    // Every control's part on the form, for placing them all again at another DPI.
+    std::vector<TControl::Impl*> controls;
 };
 
 struct TControl::Impl : win32::ReflectedControl {
@@ -40,6 +44,8 @@ struct TControl::Impl : win32::ReflectedControl {
     std::string name;
     // BN_CLICKED and the like, for the control's class to handle.
     std::function<void(UINT code)> command;
+    // The form's part, which lists this control while it exists.
+    TForm::Impl* form = nullptr;
 
     void OnCommand(UINT code) override
     {
@@ -50,6 +56,8 @@ struct TControl::Impl : win32::ReflectedControl {
     {
         if (owned)
             Detach(window);
+        if (form)
+            form->controls.erase(std::remove(form->controls.begin(), form->controls.end(), this), form->controls.end());
     }
 };
 
@@ -62,9 +70,14 @@ inline int Scaled(const TForm& form, int designed)
 }
 // A control's implementation with a window of the given class and style, on the form.
 std::unique_ptr<TControl::Impl> MakeControl(TForm& owner, const wchar_t* className, DWORD style, DWORD exStyle = 0);
-// Gives the control the form's font and puts it where its designed bounds say, at the form's DPI.
+// Puts the control where its designed bounds say, at the form's DPI.
 void Place(TControl& control);
+void Place(const TForm::Impl& form, const TControl::Impl& control);
+// Lists the control's part with its form's.
+void Enlist(TForm& form, TControl::Impl& control);
 HWND WindowOf(const TForm& form);
+// Every control of the form where its designed bounds say, at the form's DPI.
+void PlaceAll(TForm& form);
 std::string TextOf(HWND window);
 void SetTextOf(HWND window, const std::string& text);
 // An icon of the system from a picture, with its transparency.

@@ -12,6 +12,7 @@ TListBox::TListBox(TForm& owner)
     impl.list = std::make_unique<win32::TextListView>(win32::WindowOf(owner), owner.Platform().nextControlId++,
                                                       RECT{0, 0, 0, 0}, items_.store_);
     impl.window = impl.list->Handle();
+    win32::Enlist(owner, impl);
     if (HFONT font = owner.Platform().font.get())
         ::SendMessageW(impl.window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 }
