@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks what the Linux tests do not reach:
-#   1. the Windows backend and every toolkit-free source cross-compile with mingw-w64 (build-win);
+#   1. the Windows backend and every toolkit-free source cross-compile with mingw-w64
+#      (build-win-check);
 #   2. the entry reader survives a bounded libFuzzer run (build-fuzz), MIVORO_FUZZ_SECONDS long,
 #      60 by default;
 #   3. the .deb that CPack makes (build-pkg) holds the program, its launcher, icons and AppStream
@@ -13,11 +14,11 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 echo "== Windows cross build"
-cmake -S cmake/windows-check -B build-win -G Ninja -DCMAKE_BUILD_TYPE=Release \
+cmake -S cmake/windows-check -B build-win-check -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" >/dev/null
-cmake --build build-win -j2
+cmake --build build-win-check -j2
 if command -v wine >/dev/null; then
-  WINEDEBUG=-all wine build-win/windows-check.exe
+  cmake/wine-run.sh build-win-check/windows-check.exe
 fi
 
 echo "== Fuzzing the entry reader"

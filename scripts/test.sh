@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: unit tests on Qt's offscreen platform,
 # end-to-end tests of the real program on private Xvfb servers (and a soak run of a few minutes),
-# the same suites again under AddressSanitizer and UndefinedBehaviorSanitizer, then the checks
-# of scripts/check-portable.sh (Windows cross build, fuzzing, the .deb).
+# the same suites again under AddressSanitizer and UndefinedBehaviorSanitizer, then the Windows
+# program's tests under Wine, and the checks of scripts/check-portable.sh (Windows cross build of
+# the console check, fuzzing, the .deb).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup-debian.sh build test
@@ -20,4 +21,9 @@ ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1:abort_on_error=0:halt_on_er
 LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0 \
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -E soak
+# The Windows program and its tests, cross-built with mingw-w64 and run under Wine.
+cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release \
+  -DMIVORO_TESTS=ON
+cmake --build build-win
+ctest --test-dir build-win --output-on-failure
 scripts/check-portable.sh

@@ -1,0 +1,360 @@
+#include "Harness.h"
+
+#include <commctrl.h>
+#include <mmsystem.h>
+
+#include <stdexcept>
+#include <utility>
+
+namespace e2e {
+namespace {
+
+std::wstring& ProgramPathStorage()
+{
+    static std::wstring path;
+    return path;
+}
+
+void Send(INPUT input)
+{
+    ::SendInput(1, &input, sizeof input);
+}
+
+}  // namespace
+
+const std::wstring& ProgramPath()
+{
+    return ProgramPathStorage();
+}
+
+void SetProgramPath(std::wstring path)
+{
+    ProgramPathStorage() = std::move(path);
+}
+
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        ::Sleep(10);
+    }
+    return true;
+}
+
+Process::Process(const std::wstring& path, const std::wstring& arguments, int showCommand)
+{
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = static_cast<WORD>(showCommand);
+    PROCESS_INFORMATION info{};
+    std::wstring commandLine = L"\"" + path + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
+    if (!::CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                          &info))
+        throw std::runtime_error("cannot start the program (error " + std::to_string(::GetLastError()) + ")");
+    ::CloseHandle(info.hThread);
+    process_.reset(info.hProcess);
+    id_ = info.dwProcessId;
+}
+
+Process::~Process()
+{
+    if (::WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT) {
+        ::TerminateProcess(process_.get(), 1);
+        ::WaitForSingleObject(process_.get(), 5000);
+    }
+}
+
+std::optional<DWORD> Process::WaitForExit(std::chrono::milliseconds timeout)
+{
+    if (::WaitForSingleObject(process_.get(), static_cast<DWORD>(timeout.count())) != WAIT_OBJECT_0)
+        return std::nullopt;
+    DWORD code = 0;
+    ::GetExitCodeProcess(process_.get(), &code);
+    return code;
+}
+
+HWND FindTopLevelWindow(DWORD processId, const std::wstring& caption, std::chrono::milliseconds timeout)
+{
+    struct Search {
+        DWORD processId;
+        const std::wstring* caption;
+        HWND found;
+    } search{processId, &caption, nullptr};
+    WaitUntil(
+        [&] {
+            ::EnumWindows(
+                [](HWND window, LPARAM context) -> BOOL {
+                    auto& search = *reinterpret_cast<Search*>(context);
+                    DWORD owner = 0;
+                    ::GetWindowThreadProcessId(window, &owner);
+                    if (owner != search.processId || WindowText(window) != *search.caption)
+                        return TRUE;
+                    search.found = window;
+                    return FALSE;
+                },
+                reinterpret_cast<LPARAM>(&search));
+            return search.found != nullptr;
+        },
+        timeout);
+    return search.found;
+}
+
+std::vector<HWND> FindControls(HWND window, const std::wstring& className)
+{
+    struct Search {
+        const std::wstring* className;
+        std::vector<HWND> found;
+    } search{&className, {}};
+    ::EnumChildWindows(
+        window,
+        [](HWND child, LPARAM context) -> BOOL {
+            auto& search = *reinterpret_cast<Search*>(context);
+            if (::CompareStringOrdinal(ClassName(child).c_str(), -1, search.className->c_str(), -1, TRUE) == CSTR_EQUAL)
+                search.found.push_back(child);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND FindControl(HWND window, const std::wstring& className, const std::wstring& text)
+{
+    for (HWND control : FindControls(window, className)) {
+        if (WindowText(control) == text)
+            return control;
+    }
+    return nullptr;
+}
+
+std::wstring WindowText(HWND window)
+{
+    // WM_GETTEXT itself, so that a control of another process answers with what it shows.
+    wchar_t buffer[1024] = L"";
+    DWORD_PTR length = 0;
+    if (!::SendMessageTimeoutW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG, 5000,
+                               &length))
+        return L"";
+    return std::wstring(buffer, length);
+}
+
+std::wstring ClassName(HWND window)
+{
+    wchar_t buffer[256] = L"";
+    const int length = ::GetClassNameW(window, buffer, 256);
+    return std::wstring(buffer, static_cast<size_t>(length > 0 ? length : 0));
+}
+
+RECT WindowRect(HWND window)
+{
+    RECT rect{};
+    ::GetWindowRect(window, &rect);
+    return rect;
+}
+
+RECT RectInParent(HWND control)
+{
+    RECT rect = WindowRect(control);
+    ::MapWindowPoints(HWND_DESKTOP, ::GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+RECT ClientRect(HWND window)
+{
+    RECT rect{};
+    ::GetClientRect(window, &rect);
+    return rect;
+}
+
+namespace {
+
+// The buffer in the list's process: an LVITEMW, then the text.
+constexpr size_t TextChars = 512;
+constexpr size_t RemoteBytes = sizeof(LVITEMW) + TextChars * sizeof(wchar_t);
+
+}  // namespace
+
+RemoteListView::RemoteListView(HWND list)
+    : list_(list)
+{
+    DWORD processId = 0;
+    ::GetWindowThreadProcessId(list, &processId);
+    process_.reset(::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE | PROCESS_QUERY_INFORMATION,
+                                 FALSE, processId));
+    if (!process_)
+        throw std::runtime_error("cannot open the list's process");
+    remote_ = ::VirtualAllocEx(process_.get(), nullptr, RemoteBytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (!remote_)
+        throw std::runtime_error("cannot allocate memory in the list's process");
+}
+
+RemoteListView::~RemoteListView()
+{
+    ::VirtualFreeEx(process_.get(), remote_, 0, MEM_RELEASE);
+}
+
+int RemoteListView::Count() const
+{
+    DWORD_PTR count = 0;
+    ::SendMessageTimeoutW(list_, LVM_GETITEMCOUNT, 0, 0, SMTO_ABORTIFHUNG, 5000, &count);
+    return static_cast<int>(count);
+}
+
+std::wstring RemoteListView::Text(int index) const
+{
+    auto* remoteText = reinterpret_cast<wchar_t*>(static_cast<char*>(remote_) + sizeof(LVITEMW));
+    LVITEMW item{};
+    item.iSubItem = 0;
+    item.pszText = remoteText;
+    item.cchTextMax = static_cast<int>(TextChars);
+    SIZE_T moved = 0;
+    if (!::WriteProcessMemory(process_.get(), remote_, &item, sizeof item, &moved))
+        throw std::runtime_error("cannot write to the list's process");
+    DWORD_PTR length = 0;
+    if (!::SendMessageTimeoutW(list_, LVM_GETITEMTEXTW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(remote_),
+                               SMTO_ABORTIFHUNG, 5000, &length))
+        throw std::runtime_error("the list does not answer");
+    std::wstring text(length, L'\0');
+    if (length > 0 && !::ReadProcessMemory(process_.get(), remoteText, text.data(), length * sizeof(wchar_t), &moved))
+        throw std::runtime_error("cannot read from the list's process");
+    return text;
+}
+
+std::vector<std::wstring> RemoteListView::Texts() const
+{
+    std::vector<std::wstring> texts;
+    const int count = Count();
+    for (int i = 0; i < count; ++i)
+        texts.push_back(Text(i));
+    return texts;
+}
+
+void MovePointer(int x, int y)
+{
+    ::SetCursorPos(x, y);
+}
+
+void PressButton(bool left, bool down)
+{
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = left ? (down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP)
+                            : (down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP);
+    Send(input);
+}
+
+void ClickButton(bool left)
+{
+    PressButton(left, true);
+    PressButton(left, false);
+}
+
+void TapKey(WORD virtualKey)
+{
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = virtualKey;
+    input.ki.wScan = static_cast<WORD>(::MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC));
+    Send(input);
+    input.ki.dwFlags = KEYEVENTF_KEYUP;
+    Send(input);
+}
+
+void ClickControl(HWND button)
+{
+    ::PostMessageW(button, BM_CLICK, 0, 0);
+}
+
+PointerSampler::PointerSampler()
+    : thread_([this] { Run(); })
+{
+}
+
+PointerSampler::~PointerSampler()
+{
+    Stop();
+}
+
+std::vector<PointerSampler::Sample> PointerSampler::Stop()
+{
+    stop_ = true;
+    if (thread_.joinable())
+        thread_.join();
+    return std::move(samples_);
+}
+
+void PointerSampler::Run()
+{
+    ::timeBeginPeriod(1);
+    LARGE_INTEGER frequency, start, now;
+    ::QueryPerformanceFrequency(&frequency);
+    ::QueryPerformanceCounter(&start);
+    while (!stop_) {
+        POINT at{};
+        ::GetCursorPos(&at);
+        ::QueryPerformanceCounter(&now);
+        samples_.push_back({double(now.QuadPart - start.QuadPart) * 1000.0 / double(frequency.QuadPart), at});
+        ::Sleep(1);
+    }
+    ::timeEndPeriod(1);
+}
+
+ClickWitness::ClickWitness(const RECT& screenRect)
+{
+    static const ATOM registered = [] {
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = &ClickWitness::Procedure;
+        windowClass.hInstance = ::GetModuleHandleW(nullptr);
+        windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+        windowClass.hbrBackground = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
+        windowClass.lpszClassName = L"Mivoro.ClickWitness";
+        return ::RegisterClassExW(&windowClass);
+    }();
+    (void)registered;
+    window_ = ::CreateWindowExW(WS_EX_TOPMOST, L"Mivoro.ClickWitness", L"Click witness", WS_POPUP | WS_VISIBLE,
+                                screenRect.left, screenRect.top, screenRect.right - screenRect.left,
+                                screenRect.bottom - screenRect.top, nullptr, nullptr, ::GetModuleHandleW(nullptr),
+                                this);
+    if (!window_)
+        throw std::runtime_error("cannot create the click witness");
+    Pump(std::chrono::milliseconds(50));
+}
+
+ClickWitness::~ClickWitness()
+{
+    ::DestroyWindow(window_);
+}
+
+void ClickWitness::Pump(std::chrono::milliseconds duration)
+{
+    const auto end = std::chrono::steady_clock::now() + duration;
+    do {
+        MSG message;
+        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&message);
+            ::DispatchMessageW(&message);
+        }
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    } while (std::chrono::steady_clock::now() < end);
+}
+
+LRESULT CALLBACK ClickWitness::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<ClickWitness*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self && (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN)) {
+        POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        ::ClientToScreen(window, &at);
+        self->presses_.push_back({message == WM_LBUTTONDOWN, at});
+        return 0;
+    }
+    return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace e2e

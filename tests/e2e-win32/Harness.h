@@ -1,0 +1,136 @@
+// The Windows end-to-end tests' hands and eyes: start the program, find its windows and controls,
+// read them back through window messages (another process's list view through memory in that
+// process), drive them with SendInput and button messages, and watch the pointer. Everything is
+// user32 and kernel32, so the same tests run under Wine and on Windows.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace e2e {
+
+// Where the program under test is: --program=PATH on the test's command line.
+const std::wstring& ProgramPath();
+void SetProgramPath(std::wstring path);
+
+struct HandleCloser {
+    void operator()(HANDLE handle) const { ::CloseHandle(handle); }
+};
+using UniqueHandle = std::unique_ptr<std::remove_pointer_t<HANDLE>, HandleCloser>;
+
+// Polls until the condition holds or the time is up; says whether it held.
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+// The program under test, started with CreateProcess; ended (if still running) with the object.
+class Process {
+public:
+    // showCommand: what STARTUPINFO asks of the first window (SW_SHOWNORMAL, SW_SHOWMAXIMIZED...).
+    explicit Process(const std::wstring& path, const std::wstring& arguments = L"", int showCommand = SW_SHOWNORMAL);
+    ~Process();
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    DWORD Id() const { return id_; }
+    HANDLE Handle() const { return process_.get(); }
+    // The exit code once the process has ended within the time, otherwise nothing.
+    std::optional<DWORD> WaitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+private:
+    UniqueHandle process_;
+    DWORD id_ = 0;
+};
+
+// The process's top-level window with that caption, waiting for it to appear; null if none came.
+HWND FindTopLevelWindow(DWORD processId, const std::wstring& caption,
+                        std::chrono::milliseconds timeout = std::chrono::seconds(20));
+// The window's descendant of that class whose text is text; null if there is none.
+HWND FindControl(HWND window, const std::wstring& className, const std::wstring& text);
+// The window's descendants of that class, in the order of the window's child list.
+std::vector<HWND> FindControls(HWND window, const std::wstring& className);
+
+std::wstring WindowText(HWND window);
+std::wstring ClassName(HWND window);
+RECT WindowRect(HWND window);
+// The control's rectangle in its parent's client coordinates.
+RECT RectInParent(HWND control);
+RECT ClientRect(HWND window);
+
+// Another process's list view, read as Windows UI tests read one: the count by message, each text
+// through a buffer in the list's own process.
+class RemoteListView {
+public:
+    explicit RemoteListView(HWND list);
+    ~RemoteListView();
+    RemoteListView(const RemoteListView&) = delete;
+    RemoteListView& operator=(const RemoteListView&) = delete;
+
+    int Count() const;
+    std::wstring Text(int index) const;
+    std::vector<std::wstring> Texts() const;
+
+private:
+    HWND list_;
+    UniqueHandle process_;
+    void* remote_ = nullptr;
+};
+
+// Input as a person makes it, through SendInput: it reaches whatever window is under the pointer
+// or has the focus, in any process.
+void MovePointer(int x, int y);
+// Press and release at once, where the pointer is.
+void ClickButton(bool left = true);
+void PressButton(bool left, bool down);
+void TapKey(WORD virtualKey);
+// A button control's click, as BM_CLICK makes it; posted, so that a handler that opens a modal
+// window does not hold the test.
+void ClickControl(HWND button);
+
+// Samples the pointer's position every millisecond from a thread of its own, from construction
+// until Stop.
+class PointerSampler {
+public:
+    struct Sample {
+        double ms;  // since the sampler started
+        POINT at;
+    };
+    PointerSampler();
+    ~PointerSampler();
+    std::vector<Sample> Stop();
+
+private:
+    void Run();
+    std::vector<Sample> samples_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// A window of the test's own that records the presses that reach it, in screen coordinates: a
+// witness of clicks that another program replays.
+class ClickWitness {
+public:
+    struct Press {
+        bool left;
+        POINT at;
+    };
+    explicit ClickWitness(const RECT& screenRect);
+    ~ClickWitness();
+    HWND Handle() const { return window_; }
+    // Dispatches the test thread's messages, which the witness's presses come in.
+    void Pump(std::chrono::milliseconds duration);
+    const std::vector<Press>& Presses() const { return presses_; }
+
+private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    HWND window_ = nullptr;
+    std::vector<Press> presses_;
+};
+
+}  // namespace e2e

@@ -1,0 +1,203 @@
+// The harness on the program and on a stand-in of its own: that it finds the window and its
+// controls, reads them and the list of another process, drives them with button messages and
+// SendInput, sees the pointer move and the clicks land, and reads the exit code.
+#include "Harness.h"
+#include "TestDesktop.h"
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace e2e {
+namespace {
+
+std::wstring Position(POINT at)
+{
+    return std::to_wstring(at.x) + L"," + std::to_wstring(at.y);
+}
+
+// The program (or the stand-in) started, its main window and controls found.
+class MainWindow : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        process = std::make_unique<Process>(ProgramPath());
+        window = FindTopLevelWindow(process->Id(), L"Mivoro toy");
+        ASSERT_NE(window, nullptr) << "no window captioned Mivoro toy";
+        ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(window) != FALSE; }));
+        list = FindControls(window, WC_LISTVIEWW).at(0);
+        record = FindControl(window, L"Button", L"Jdi");
+        stop = FindControl(window, L"Button", L"Zastav jdění");
+        play = FindControl(window, L"Button", L"Pusť to");
+        ASSERT_TRUE(record && stop && play);
+    }
+    void TearDown() override
+    {
+        if (process && !process->WaitForExit(std::chrono::milliseconds(0)))
+            ::PostMessageW(window, WM_CLOSE, 0, 0);
+        process.reset();
+    }
+
+    // Records the pointer along the path (in screen pixels), a left click at the point after
+    // clickAfter, then K; returns the list as the recording left it.
+    std::vector<std::wstring> Record(const std::vector<POINT>& path, size_t clickAfter = SIZE_MAX)
+    {
+        MovePointer(path.front().x, path.front().y);
+        ClickControl(record);
+        EXPECT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(stop) != FALSE; }));
+        RemoteListView lines(list);
+        // Each point held until two more ticks have recorded, however busy the machine.
+        const auto holdForTwoTicks = [&] {
+            const int before = lines.Count();
+            EXPECT_TRUE(WaitUntil([&] { return lines.Count() >= before + 2; })) << "the recording stalled";
+        };
+        for (size_t i = 0; i < path.size(); ++i) {
+            MovePointer(path[i].x, path[i].y);
+            holdForTwoTicks();
+            if (i == clickAfter) {
+                // Held until a tick has seen the click (Wine hands a press from another process to
+                // GetAsyncKeyState some ticks late), then two more.
+                const int before = lines.Count();
+                ClickButton(true);
+                EXPECT_TRUE(WaitUntil([&] {
+                    const int count = lines.Count();
+                    for (int line = before; line < count; ++line) {
+                        if (lines.Text(line).find(L"klik") != std::wstring::npos)
+                            return true;
+                    }
+                    return false;
+                })) << "the click was not recorded";
+                holdForTwoTicks();
+            }
+        }
+        TapKey('K');
+        EXPECT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(record) != FALSE; })) << "K did not stop the recording";
+        return RemoteListView(list).Texts();
+    }
+
+    std::unique_ptr<Process> process;
+    HWND window = nullptr, list = nullptr, record = nullptr, stop = nullptr, play = nullptr;
+};
+
+TEST_F(MainWindow, TheDesktopHasTheDpiItWasSetUpWith)
+{
+    EXPECT_EQ(::GetDpiForSystem(), ExpectedDpi());
+    EXPECT_EQ(::GetDpiForWindow(window), ExpectedDpi());
+}
+
+TEST_F(MainWindow, WindowAndControlsAreFoundWhereAndAsTheyWereMade)
+{
+    // The outer corner where it was designed; the client area, which holds the controls, at the
+    // designed 440 × 193 less the designed frame (8 × 27), scaled. The frame itself is the
+    // system's, at the monitor's DPI.
+    const RECT frame = WindowRect(window);
+    EXPECT_EQ(frame.left, 192);
+    EXPECT_EQ(frame.top, 107);
+    const RECT client = ClientRect(window);
+    EXPECT_EQ(client.right, Scaled(432));
+    EXPECT_EQ(client.bottom, Scaled(166));
+
+    struct Expected {
+        HWND control;
+        const wchar_t* name;
+        RECT designed;  // left, top, right, bottom at 96 DPI
+        bool enabled;
+    };
+    for (const Expected& row : {Expected{list, L"list", {0, 8, 121, 105}, true},
+                                Expected{record, L"Jdi", {128, 8, 203, 33}, true},
+                                Expected{stop, L"Zastav jdění", {128, 40, 203, 65}, false},
+                                Expected{play, L"Pusť to", {304, 8, 379, 33}, false}}) {
+        const RECT rect = RectInParent(row.control);
+        const std::string name(row.name, row.name + wcslen(row.name));
+        EXPECT_EQ(rect.left, Scaled(row.designed.left)) << name;
+        EXPECT_EQ(rect.top, Scaled(row.designed.top)) << name;
+        EXPECT_EQ(rect.right - rect.left, Scaled(row.designed.right - row.designed.left)) << name;
+        EXPECT_EQ(rect.bottom - rect.top, Scaled(row.designed.bottom - row.designed.top)) << name;
+        EXPECT_EQ(::IsWindowEnabled(row.control) != FALSE, row.enabled) << name;
+    }
+    EXPECT_EQ(RemoteListView(list).Count(), 0);
+}
+
+TEST_F(MainWindow, ARecordedPathIsReadBackFromTheListOfTheOtherProcess)
+{
+    const std::vector<POINT> path = {{700, 600}, {720, 610}, {750, 640}, {800, 700}};
+    const std::vector<std::wstring> entries = Record(path, 1);
+    ASSERT_FALSE(entries.empty());
+    // Every point, in order, each perhaps several times; the click right after the position
+    // entry of its tick, where the pointer was.
+    std::vector<std::wstring> points;
+    std::vector<std::wstring> clicks;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].find(L"klik") != std::wstring::npos) {
+            clicks.push_back(entries[i]);
+            EXPECT_TRUE(i > 0 && entries[i - 1] + L"lklik" == entries[i]) << "entry " << i;
+        } else if (points.empty() || points.back() != entries[i]) {
+            points.push_back(entries[i]);
+        }
+    }
+    EXPECT_EQ(points, (std::vector<std::wstring>{L"700,600", L"720,610", L"750,640", L"800,700"}));
+    EXPECT_EQ(clicks, (std::vector<std::wstring>{L"720,610lklik"}));
+}
+
+TEST_F(MainWindow, PlaybackIsSeenByThePointerSamplerAndTheClickWitness)
+{
+    ClickWitness witness(RECT{680, 580, 900, 760});
+    const std::vector<POINT> path = {{700, 600}, {760, 650}, {850, 720}};
+    const std::vector<std::wstring> entries = Record(path, 1);
+    witness.Pump(std::chrono::milliseconds(100));
+    const size_t pressesWhileRecording = witness.Presses().size();
+    ASSERT_EQ(pressesWhileRecording, 1u);
+    MovePointer(10, 10);
+
+    PointerSampler sampler;
+    ClickControl(play);
+    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(play) == FALSE; }));
+    // The witness's presses come in through the test's own message queue.
+    ASSERT_TRUE(WaitUntil([&] {
+        witness.Pump(std::chrono::milliseconds(20));
+        return ::IsWindowEnabled(play) != FALSE;
+    }));
+    const std::vector<PointerSampler::Sample> samples = sampler.Stop();
+
+    // The path, in order, as the pointer went through it.
+    std::vector<std::wstring> seen;
+    for (const auto& sample : samples) {
+        const std::wstring at = Position(sample.at);
+        if (seen.empty() || seen.back() != at)
+            seen.push_back(at);
+    }
+    std::vector<std::wstring> visited;
+    for (const POINT& point : path) {
+        if (std::find(seen.begin(), seen.end(), Position(point)) != seen.end())
+            visited.push_back(Position(point));
+    }
+    EXPECT_EQ(visited.size(), path.size()) << "the sampler saw " << seen.size() << " positions";
+    for (size_t i = 1; i < visited.size(); ++i) {
+        EXPECT_LT(std::find(seen.begin(), seen.end(), visited[i - 1]), std::find(seen.begin(), seen.end(), visited[i]))
+            << "out of order";
+    }
+    std::wstring presses;
+    for (const auto& press : witness.Presses())
+        presses += Position(press.at) + L" ";
+    ASSERT_EQ(witness.Presses().size(), pressesWhileRecording + 1)
+        << "the replayed click did not land once; presses at " << std::string(presses.begin(), presses.end());
+    const auto& replayed = witness.Presses().back();
+    EXPECT_TRUE(replayed.left);
+    EXPECT_EQ(Position(replayed.at), Position(path[1]))
+        << "presses at " << std::string(presses.begin(), presses.end());
+}
+
+TEST_F(MainWindow, ClosingTheWindowEndsTheProcessWithExitCodeZero)
+{
+    ::PostMessageW(window, WM_CLOSE, 0, 0);
+    const auto code = process->WaitForExit();
+    ASSERT_TRUE(code.has_value()) << "the process did not end";
+    EXPECT_EQ(*code, 0u);
+}
+
+}  // namespace
+}  // namespace e2e

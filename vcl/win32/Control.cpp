@@ -1,0 +1,122 @@
+#include "vcl/Control.h"
+
+#include "vcl/Form.h"
+#include "vcl/win32/FormImpl.h"
+#include "vcl/win32/Utf16.h"
+
+#include <stdexcept>
+
+namespace vcl {
+
+TControl::TControl(TForm& owner, std::unique_ptr<Impl> impl)
+    : impl_(std::move(impl))
+    , owner_(owner)
+{
+    owner_.Register(*this);
+}
+
+TControl::~TControl()
+{
+    owner_.Unregister(*this);
+}
+
+std::string TControl::Name() const
+{
+    return impl_->name;
+}
+
+void TControl::SetName(const std::string& name)
+{
+    impl_->name = name;
+}
+
+TRect TControl::BoundsRect() const
+{
+    return impl_->designed;
+}
+
+void TControl::SetBounds(int left, int top, int width, int height)
+{
+    impl_->designed = {left, top, width, height};
+    win32::Place(*this);
+}
+
+bool TControl::Enabled() const
+{
+    return ::IsWindowEnabled(impl_->window) != FALSE;
+}
+
+void TControl::SetEnabled(bool enabled)
+{
+    ::EnableWindow(impl_->window, enabled);
+}
+
+bool TControl::Visible() const
+{
+    return (::GetWindowLongPtrW(impl_->window, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+bool TControl::Focused() const
+{
+    return ::GetFocus() == impl_->window;
+}
+
+void TControl::SetFocus()
+{
+    ::SetFocus(impl_->window);
+}
+
+namespace win32 {
+
+std::unique_ptr<TControl::Impl> MakeControl(TForm& owner, const wchar_t* className, DWORD style, DWORD exStyle)
+{
+    auto impl = std::make_unique<TControl::Impl>();
+    const int id = owner.Platform().nextControlId++;
+    impl->owned.reset(::CreateWindowExW(exStyle, className, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
+                                        WindowOf(owner), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                        ::GetModuleHandleW(nullptr), nullptr));
+    if (!impl->owned)
+        throw std::runtime_error("cannot create a control");
+    impl->window = impl->owned.get();
+    impl->Attach(impl->window);
+    Enlist(owner, *impl);
+    if (HFONT font = owner.Platform().font.get())
+        ::SendMessageW(impl->window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    return impl;
+}
+
+void Place(const TForm::Impl& form, const TControl::Impl& control)
+{
+    const int dpi = static_cast<int>(form.dpi);
+    const auto scaled = [dpi](int designed) { return ::MulDiv(designed, dpi, 96); };
+    const TRect& designed = control.designed;
+    ::SetWindowPos(control.window, nullptr, scaled(designed.left), scaled(designed.top), scaled(designed.width),
+                   scaled(designed.height), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Place(TControl& control)
+{
+    Place(control.Owner().Platform(), control.Platform());
+}
+
+void Enlist(TForm& form, TControl::Impl& control)
+{
+    control.form = &form.Platform();
+    form.Platform().controls.push_back(&control);
+}
+
+std::string TextOf(HWND window)
+{
+    const int length = ::GetWindowTextLengthW(window);
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    text.resize(static_cast<size_t>(::GetWindowTextW(window, text.data(), length + 1)));
+    return Narrow(text);
+}
+
+void SetTextOf(HWND window, const std::string& text)
+{
+    ::SetWindowTextW(window, Widen(text).c_str());
+}
+
+}  // namespace win32
+}  // namespace vcl

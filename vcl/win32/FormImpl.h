@@ -1,0 +1,89 @@
+// What a form and a control are made of on Windows: windows of the system, owned by the layer's
+// objects. Shared by the files of this folder only.
+#pragma once
+
+#include "vcl/Control.h"
+#include "vcl/Form.h"
+#include "vcl/win32/ReflectedControl.h"
+#include "vcl/win32/TextListView.h"
+#include "vcl/win32/WindowHandle.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vcl {
+
+struct TForm::Impl {
+    TForm* form = nullptr;
+    win32::UniqueWindow window;
+    std::string name;
+    win32::UniqueFont font;
+    TFont described;
+    // Pixels per inch of the window's monitor; the design is for 96.
+    UINT dpi = 96;
+    // The designed client size, for scaling on a change of DPI.
+    TSize designedClient;
+    bool shownBefore = false;
+    // The control that had the focus when the window was last deactivated.
+    HWND focus = nullptr;
+    int nextControlId = 100;
+    std::vector<TControl*> alignedTop;
+    // Every control's part on the form, for placing them all again at another DPI.
+    std::vector<TControl::Impl*> controls;
+};
+
+struct TControl::Impl : win32::ReflectedControl {
+    HWND window = nullptr;
+    // Set for every control but the list, whose window its TextListView owns.
+    win32::UniqueWindow owned;
+    std::unique_ptr<win32::TextListView> list;
+    TRect designed;
+    std::string name;
+    // BN_CLICKED and the like, for the control's class to handle.
+    std::function<void(UINT code)> command;
+    // The form's part, which lists this control while it exists.
+    TForm::Impl* form = nullptr;
+
+    void OnCommand(UINT code) override
+    {
+        if (command)
+            command(code);
+    }
+    ~Impl() override
+    {
+        if (owned)
+            Detach(window);
+        if (form)
+            form->controls.erase(std::remove(form->controls.begin(), form->controls.end(), this), form->controls.end());
+    }
+};
+
+namespace win32 {
+
+// A length of the 96-DPI design at the form's DPI.
+inline int Scaled(const TForm& form, int designed)
+{
+    return ::MulDiv(designed, static_cast<int>(form.Platform().dpi), 96);
+}
+// A control's implementation with a window of the given class and style, on the form.
+std::unique_ptr<TControl::Impl> MakeControl(TForm& owner, const wchar_t* className, DWORD style, DWORD exStyle = 0);
+// Puts the control where its designed bounds say, at the form's DPI.
+void Place(TControl& control);
+void Place(const TForm::Impl& form, const TControl::Impl& control);
+// Lists the control's part with its form's.
+void Enlist(TForm& form, TControl::Impl& control);
+HWND WindowOf(const TForm& form);
+// Every control of the form where its designed bounds say, at the form's DPI.
+void PlaceAll(TForm& form);
+std::string TextOf(HWND window);
+void SetTextOf(HWND window, const std::string& text);
+// An icon of the system from a picture, with its transparency.
+HICON IconOf(const TPicture& picture);
+
+}  // namespace win32
+}  // namespace vcl

@@ -1,0 +1,44 @@
+#include "vcl/Label.h"
+
+#include "vcl/win32/FormImpl.h"
+#include "vcl/win32/Utf16.h"
+
+namespace vcl {
+namespace {
+
+// A label is as large as its text in the form's font.
+void FitToText(TControl& label, HWND window)
+{
+    const std::wstring text = win32::Widen(win32::TextOf(window));
+    HDC dc = ::GetDC(window);
+    HGDIOBJ previous = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(window, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    ::SelectObject(dc, previous);
+    ::ReleaseDC(window, dc);
+    const UINT dpi = label.Owner().Platform().dpi;
+    TRect& designed = label.Platform().designed;
+    designed.width = ::MulDiv(size.cx, 96, static_cast<int>(dpi));
+    designed.height = ::MulDiv(size.cy, 96, static_cast<int>(dpi));
+    win32::Place(label);
+}
+
+}  // namespace
+
+TLabel::TLabel(TForm& owner)
+    : TControl(owner, win32::MakeControl(owner, L"STATIC", SS_LEFT | SS_NOPREFIX))
+{
+}
+
+std::string TLabel::Caption() const
+{
+    return win32::TextOf(impl_->window);
+}
+
+void TLabel::SetCaption(const std::string& caption)
+{
+    win32::SetTextOf(impl_->window, caption);
+    FitToText(*this, impl_->window);
+}
+
+}  // namespace vcl

@@ -1,0 +1,99 @@
+#include "vcl/win32/PeriodicTick.h"
+
+#include <mmsystem.h>
+
+#include <stdexcept>
+
+namespace vcl::win32 {
+namespace {
+
+constexpr UINT TickMessage = WM_APP;
+constexpr wchar_t ClassName[] = L"Mivoro.PeriodicTick";
+
+ATOM RegisterTickClass(WNDPROC procedure)
+{
+    static const ATOM atom = [procedure] {
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = procedure;
+        windowClass.hInstance = ::GetModuleHandleW(nullptr);
+        windowClass.lpszClassName = ClassName;
+        return ::RegisterClassExW(&windowClass);
+    }();
+    return atom;
+}
+
+}  // namespace
+
+PeriodicTick::PeriodicTick(std::function<void()> onTick)
+    : onTick_(std::move(onTick))
+{
+    if (!RegisterTickClass(&PeriodicTick::WindowProc))
+        throw std::runtime_error("cannot register the tick's window class");
+    window_.reset(::CreateWindowExW(0, ClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                    ::GetModuleHandleW(nullptr), nullptr));
+    if (!window_)
+        throw std::runtime_error("cannot create the tick's window");
+    ::SetWindowLongPtrW(window_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+PeriodicTick::~PeriodicTick()
+{
+    Stop();
+    ::SetWindowLongPtrW(window_.get(), GWLP_USERDATA, 0);
+}
+
+bool PeriodicTick::Start(unsigned milliseconds)
+{
+    Stop();
+    if (milliseconds == 0)
+        milliseconds = 1;
+    run_.fetch_add(1);
+    waiting_ = false;
+    // Timers of the system fire at its timer's resolution: 15.6 ms unless raised.
+    ::timeBeginPeriod(1);
+    // The callback only posts a message: short enough for the timer thread itself.
+    if (!::CreateTimerQueueTimer(&timer_, nullptr, &PeriodicTick::Elapsed, this, milliseconds, milliseconds,
+                                 WT_EXECUTEINTIMERTHREAD)) {
+        timer_ = nullptr;
+        ::timeEndPeriod(1);
+        return false;
+    }
+    return true;
+}
+
+void PeriodicTick::Stop()
+{
+    if (!timer_)
+        return;
+    // Waits for a callback that is running: none comes after this.
+    ::DeleteTimerQueueTimer(nullptr, timer_, INVALID_HANDLE_VALUE);
+    timer_ = nullptr;
+    ::timeEndPeriod(1);
+    run_.fetch_add(1);
+    waiting_ = false;
+}
+
+void CALLBACK PeriodicTick::Elapsed(void* context, BOOLEAN)
+{
+    auto* self = static_cast<PeriodicTick*>(context);
+    if (self->waiting_.exchange(true))
+        return;
+    if (!::PostMessageW(self->window_.get(), TickMessage, self->run_.load(), 0))
+        self->waiting_ = false;
+}
+
+LRESULT CALLBACK PeriodicTick::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != TickMessage)
+        return ::DefWindowProcW(window, message, wParam, lParam);
+    auto* self = reinterpret_cast<PeriodicTick*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!self || !self->timer_ || wParam != self->run_.load())
+        return 0;
+    // Cleared before the handler runs: a tick that comes while it runs waits, the ones after drop.
+    self->waiting_ = false;
+    self->onTick_();
+    return 0;
+}
+
+}  // namespace vcl::win32

@@ -1,0 +1,49 @@
+// A tick every few milliseconds on the thread that made it, dispatched by whichever message loop
+// that thread runs: its own, a modal window's, or one of the system's (a message box, a window
+// being moved). SetTimer cannot do this at 10 ms: its ticks follow the system timer, 15.6 ms
+// apart by default. Here a timer-queue timer, with the system timer's resolution raised to 1 ms
+// while it runs, posts a message to a message-only window of the tick's own. At most one tick
+// waits to be handled: a tick that comes while one waits is dropped, never made up later.
+#pragma once
+
+#include "vcl/win32/WindowHandle.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <functional>
+
+namespace vcl::win32 {
+
+class PeriodicTick {
+public:
+    // onTick must not throw: it runs inside the system's dispatch of a message.
+    explicit PeriodicTick(std::function<void()> onTick);
+    ~PeriodicTick();
+    PeriodicTick(const PeriodicTick&) = delete;
+    PeriodicTick& operator=(const PeriodicTick&) = delete;
+
+    // Ticks every period from now on; false when the system has no timer to give (the tick then
+    // stays stopped). Starting a running tick starts it again with the new period.
+    bool Start(unsigned milliseconds);
+    // No tick is handled after this returns, not even one that was waiting.
+    void Stop();
+    bool Running() const { return timer_ != nullptr; }
+
+    // The message-only window the ticks are posted to.
+    HWND Window() const { return window_.get(); }
+
+private:
+    static void CALLBACK Elapsed(void* self, BOOLEAN);
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    std::function<void()> onTick_;
+    UniqueWindow window_;
+    HANDLE timer_ = nullptr;
+    // Set when a tick is posted, cleared when it is handled.
+    std::atomic<bool> waiting_{false};
+    // Which start a posted tick belongs to: one posted before a Stop is not a tick of the next run.
+    std::atomic<unsigned> run_{0};
+};
+
+}  // namespace vcl::win32

@@ -1,0 +1,191 @@
+#include "vcl/win32/TextListView.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cwctype>
+#include <stdexcept>
+#include <string_view>
+
+namespace vcl::win32 {
+namespace {
+
+constexpr UINT_PTR SubclassId = 1;
+
+}  // namespace
+
+TextListView::TextListView(HWND parent, int id, const RECT& bounds, TextStore& store)
+    : store_(store)
+{
+    INITCOMMONCONTROLSEX classes{sizeof classes, ICC_LISTVIEW_CLASSES};
+    ::InitCommonControlsEx(&classes);
+    view_.reset(::CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
+                                  WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA |
+                                      LVS_NOCOLUMNHEADER | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
+                                  bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
+                                  parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                  ::GetModuleHandleW(nullptr), nullptr));
+    if (!view_)
+        throw std::runtime_error("cannot create the list");
+    // The whole row is the line, as in a list box.
+    ListView_SetExtendedListViewStyle(view_.get(), LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+    LVCOLUMNW column{};
+    column.mask = LVCF_WIDTH;
+    ListView_InsertColumn(view_.get(), 0, &column);
+    ::SetWindowSubclass(view_.get(), &TextListView::Subclass, SubclassId, reinterpret_cast<DWORD_PTR>(this));
+    Attach(view_.get());
+    FitColumn();
+}
+
+TextListView::~TextListView()
+{
+    ::RemoveWindowSubclass(view_.get(), &TextListView::Subclass, SubclassId);
+    Detach(view_.get());
+}
+
+void TextListView::Append(std::string_view line)
+{
+    if (store_.Count() >= MaximumLines)
+        throw std::length_error("the list is full");
+    store_.Reserve(line.size());
+    store_.Append(line);
+    if (ShowsDifferently())
+        CatchUp();
+}
+
+void TextListView::Clear()
+{
+    store_.Clear();
+    shown_ = 0;
+    catchingUp_ = true;
+    ListView_SetItemCountEx(view_.get(), 0, 0);
+    catchingUp_ = false;
+}
+
+bool TextListView::ShowsDifferently() const
+{
+    // Read from the scroll bar, which the list view keeps at the first line in view (pos) and
+    // the lines a page holds (page); asking it costs nothing, unlike a message to the list view.
+    HWND view = view_.get();
+    SCROLLINFO scroll{};
+    scroll.cbSize = sizeof scroll;
+    scroll.fMask = SIF_ALL;
+    if (!::GetScrollInfo(view, SB_VERT, &scroll) || scroll.nPage == 0)
+        return true;
+    const size_t count = store_.Count();
+    const size_t page = scroll.nPage;
+    const size_t top = static_cast<size_t>(std::max(0, scroll.nPos));
+    // The new lines, or some of them, are in view.
+    if (shown_ < top + page)
+        return true;
+    // The scroll bar is about to appear.
+    if (shown_ <= page)
+        return true;
+    SCROLLBARINFO bar{};
+    bar.cbSize = sizeof bar;
+    if (!::GetScrollBarInfo(view, OBJID_VSCROLL, &bar) || (bar.rgstate[0] & STATE_SYSTEM_INVISIBLE))
+        return true;
+    const long long track = (bar.rcScrollBar.bottom - bar.rcScrollBar.top) - 2LL * bar.dxyLineButton;
+    const long long thumb = bar.xyThumbBottom - bar.xyThumbTop;
+    // The thumb's length in proportion to the page, where it is above its least length; and its
+    // place in proportion to the first line in view. Both as the scroll bar works them out, near
+    // enough to tell whether a longer list moves a pixel.
+    const auto length = [&](size_t lines) { return track * static_cast<long long>(page) / static_cast<long long>(lines); };
+    const auto place = [&](size_t lines) {
+        return (track - thumb) * static_cast<long long>(top) / static_cast<long long>(lines - page);
+    };
+    return length(shown_) != length(count) || place(shown_) != place(count);
+}
+
+void TextListView::CatchUp()
+{
+    if (shown_ == store_.Count() || catchingUp_)
+        return;
+    shown_ = store_.Count();
+    catchingUp_ = true;
+    // Neither repaints the whole list nor scrolls it: only new lines in view are painted.
+    ListView_SetItemCountEx(view_.get(), static_cast<int>(shown_), LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+    catchingUp_ = false;
+}
+
+LRESULT TextListView::OnNotify(const NMHDR& header)
+{
+    switch (header.code) {
+    case LVN_GETDISPINFOW: {
+        LVITEMW& item = reinterpret_cast<NMLVDISPINFOW&>(const_cast<NMHDR&>(header)).item;
+        if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
+            const size_t index = static_cast<size_t>(item.iItem);
+            std::string_view line = item.iItem >= 0 && index < store_.Count() ? store_.Line(index) : std::string_view();
+            // Lines are ASCII: each character widens to itself.
+            const size_t length = std::min(line.size(), static_cast<size_t>(item.cchTextMax - 1));
+            std::copy_n(line.begin(), length, item.pszText);
+            item.pszText[length] = L'\0';
+        }
+        return 0;
+    }
+    case LVN_ODFINDITEMW:
+        // Typing in the list moves to the next line that starts with what was typed.
+        return FindPrefix(reinterpret_cast<const NMLVFINDITEMW&>(header));
+    default:
+        return 0;
+    }
+}
+
+LRESULT TextListView::FindPrefix(const NMLVFINDITEMW& request) const
+{
+    const LVFINDINFOW& find = request.lvfi;
+    if (!(find.flags & (LVFI_STRING | LVFI_PARTIAL)) || !find.psz || store_.Count() == 0)
+        return -1;
+    const std::wstring_view typed(find.psz);
+    const auto matches = [&](size_t index) {
+        std::string_view line = store_.Line(index);
+        if (line.size() < typed.size())
+            return false;
+        for (size_t i = 0; i < typed.size(); ++i) {
+            if (::towlower(static_cast<unsigned char>(line[i])) != ::towlower(typed[i]))
+                return false;
+        }
+        return (find.flags & LVFI_PARTIAL) || line.size() == typed.size();
+    };
+    const size_t count = store_.Count();
+    const size_t start = request.iStart >= 0 && static_cast<size_t>(request.iStart) < count ? request.iStart : 0;
+    for (size_t step = 0; step < count; ++step) {
+        const size_t index = (start + step) % count;
+        if (matches(index))
+            return static_cast<LRESULT>(index);
+        if (!(find.flags & LVFI_WRAP) && index + 1 == count)
+            break;
+    }
+    return -1;
+}
+
+void TextListView::FitColumn()
+{
+    RECT client{};
+    ::GetClientRect(view_.get(), &client);
+    if (ListView_GetColumnWidth(view_.get(), 0) != client.right)
+        ListView_SetColumnWidth(view_.get(), 0, client.right);
+}
+
+LRESULT CALLBACK TextListView::Subclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                        DWORD_PTR self)
+{
+    auto* list = reinterpret_cast<TextListView*>(self);
+    // Whoever asks the list view anything, or acts on it, finds every line there.
+    const bool asks = (message >= LVM_FIRST && message < LVM_FIRST + 0x100) || message == WM_GETOBJECT;
+    const bool acts = (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
+                      (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST && message != WM_MOUSEMOVE) ||
+                      message == WM_NCLBUTTONDOWN || message == WM_VSCROLL || message == WM_SETFOCUS;
+    if (asks || acts)
+        list->CatchUp();
+    const LRESULT result = ::DefSubclassProc(window, message, wParam, lParam);
+    // The column follows the width, also when the vertical scroll bar comes or goes.
+    if (message == WM_SIZE) {
+        list->FitColumn();
+        // A taller list shows more lines.
+        list->CatchUp();
+    }
+    return result;
+}
+
+}  // namespace vcl::win32

@@ -1,0 +1,68 @@
+// The list box's control: an owner-data list view in report view, one column as wide as the
+// control and no header, over a packed store of its lines, which its owner keeps. The list view keeps no copy of the
+// lines: it asks for the text of a line when it paints it, or when another program (a screen
+// reader through MSAA or UI Automation, a test through LVM_GETITEMTEXTW) asks for it. So it
+// holds as many lines as a list view counts (2,147,483,647), and an append costs the same at any
+// length. Report view rather than list mode: list mode lays lines out in columns side by side and
+// scrolls sideways, report view scrolls a single column up and down as a list box does.
+#pragma once
+
+#include "vcl/TextStore.h"
+#include "vcl/win32/ReflectedControl.h"
+#include "vcl/win32/WindowHandle.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <climits>
+#include <cstddef>
+#include <string_view>
+
+namespace vcl::win32 {
+
+class TextListView final : public ReflectedControl {
+public:
+    static constexpr size_t MaximumLines = INT_MAX;
+
+    // A child of parent, whose window procedure passes the list's notifications to
+    // ReflectedControl::Reflect, showing the lines of store, which outlives it and changes only
+    // through Append and Clear. bounds: in the parent's client coordinates.
+    TextListView(HWND parent, int id, const RECT& bounds, TextStore& store);
+    ~TextListView() override;
+    TextListView(const TextListView&) = delete;
+    TextListView& operator=(const TextListView&) = delete;
+
+    HWND Handle() const { return view_.get(); }
+
+    size_t Count() const { return store_.Count(); }
+    std::string_view Line(size_t index) const { return store_.Line(index); }
+    // Appends at the end; where the list is scrolled to stays as it is. Fails with
+    // std::length_error at MaximumLines and std::bad_alloc when memory runs out, changing nothing.
+    void Append(std::string_view line);
+    void Clear();
+
+    LRESULT OnNotify(const NMHDR& header) override;
+
+private:
+    static LRESULT CALLBACK Subclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                     DWORD_PTR self);
+    void FitColumn();
+    // Whether the list view, told of the store's count now, would show anything differently: the
+    // new line in view, a scroll bar coming, its thumb moving or changing length.
+    bool ShowsDifferently() const;
+    // Tells the list view the store's count, if it does not know it yet.
+    void CatchUp();
+    // The first line from the search's start that begins with (or is) the typed text, or -1.
+    LRESULT FindPrefix(const NMLVFINDITEMW& request) const;
+
+    UniqueWindow view_;
+    TextStore& store_;
+    // The count the list view was last told. A list view redraws its scroll bar at once whenever
+    // it hears of a new count, which under Wine costs milliseconds, at every tick of a recording;
+    // so it hears of new lines only when it would show them, and before anyone asks it anything
+    // or the user acts on it.
+    size_t shown_ = 0;
+    bool catchingUp_ = false;
+};
+
+}  // namespace vcl::win32
