@@ -1,6 +1,7 @@
 // The list box's view places rows by their number rather than by a layout pass: where rows show,
 // which row a click or a key reaches, how far the list scrolls, what it repaints, and that screen
 // readers still see a list of the entries.
+#include "vcl/Button.h"
 #include "vcl/Form.h"
 #include "vcl/ListBox.h"
 #include "vcl/qt/TextListModel.h"
@@ -260,6 +261,18 @@ TEST_F(ListView, ARowThatShowsIsToldAtOnceWithThoseBeforeIt)
     EXPECT_EQ(ToldRows(), 3) << "told as the view shows";
     list.Items().Add("6,6");
     EXPECT_EQ(ToldRows(), 4) << "the new row lands where the view shows rows";
+}
+
+TEST_F(ListView, AButtonChangingStateBringsTheListUpToDateFirst)
+{
+    vcl::TButton stop(form);
+    Fill(100);
+    Show();
+    Fill(3);
+    ASSERT_EQ(ToldRows(), 100);
+    // As when K stops a recording: the window never shows the stop before the last lines.
+    stop.SetEnabled(false);
+    EXPECT_EQ(ToldRows(), 103);
 }
 
 TEST_F(ListView, EmptyingTheListDropsRowsNotYetTold)

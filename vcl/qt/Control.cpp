@@ -3,6 +3,7 @@
 #include "vcl/Form.h"
 #include "vcl/qt/Convert.h"
 #include "vcl/qt/ControlImpl.h"
+#include "vcl/qt/TextListModel.h"
 #include "vcl/qt/Widgets.h"
 
 namespace vcl {
@@ -47,6 +48,7 @@ bool TControl::Enabled() const
 
 void TControl::SetEnabled(bool enabled)
 {
+    qt::TextListModel::CatchUpAll();
     impl_->widget->setEnabled(enabled);
 }
 

@@ -3,8 +3,19 @@
 #include <QEvent>
 
 #include <algorithm>
+#include <vector>
 
 namespace vcl::qt {
+namespace {
+
+// Every list of the program; it has one.
+std::vector<TextListModel*>& Lists()
+{
+    static std::vector<TextListModel*> lists;
+    return lists;
+}
+
+}  // namespace
 
 TextListModel::TextListModel(const TextStore& store, QObject* parent)
     : QAbstractListModel(parent)
@@ -15,6 +26,12 @@ TextListModel::TextListModel(const TextStore& store, QObject* parent)
     catchUp_.setSingleShot(true);
     catchUp_.setInterval(CatchUpMs);
     connect(&catchUp_, &QTimer::timeout, this, &TextListModel::CatchUp);
+    Lists().push_back(this);
+}
+
+TextListModel::~TextListModel()
+{
+    Lists().erase(std::remove(Lists().begin(), Lists().end(), this), Lists().end());
 }
 
 int TextListModel::rowCount(const QModelIndex& parent) const
@@ -63,6 +80,12 @@ void TextListModel::CatchUp()
     beginInsertRows(QModelIndex(), told_, count - 1);
     told_ = count;
     endInsertRows();
+}
+
+void TextListModel::CatchUpAll()
+{
+    for (TextListModel* list : Lists())
+        list->CatchUp();
 }
 
 bool TextListModel::eventFilter(QObject* watched, QEvent* event)

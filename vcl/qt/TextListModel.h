@@ -23,6 +23,7 @@ public:
     static constexpr int CatchUpMs = 100;
 
     TextListModel(const TextStore& store, QObject* parent);
+    ~TextListModel() override;
 
     // The rows the views know of.
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -36,6 +37,9 @@ public:
     void Clear(TextStore& store);
     // Tells the views of every line the store has.
     void CatchUp();
+    // The same for every list: before a window shows another change (a button enabled or
+    // disabled), so that it never shows a later state of itself than its lists do.
+    static void CatchUpAll();
 
 protected:
     // A view that starts to show catches up first.
