@@ -8,11 +8,14 @@
 #include "app/SessionBus.h"
 #include "input/PlatformDesktop.h"
 #include "vcl/Application.h"
+#include "vcl/TerminationSignals.h"
 
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
+    // Connecting to a display can wait as long as the display does.
+    vcl::CatchTerminationSignals();
     std::string error;
     auto desktop = input::OpenPlatformDesktop(error);
     if (!desktop) {

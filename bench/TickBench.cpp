@@ -5,6 +5,7 @@
 // The ticks come as in the program: the main window wires "cas" to the X server's clock itself
 // (app/RecorderClock.cpp), or to its timer where the server has none.
 // Needs an X display (run it under Xvfb); prints "key value" lines for bench/run.sh.
+#include "app/HandlerScopes.h"
 #include "app/IconArt.h"
 #include "app/MainForm.h"
 #include "app/Picture.h"
@@ -14,6 +15,8 @@
 
 #include <QEventLoop>
 #include <QTimer>
+
+#include <valgrind/callgrind.h>
 
 #include <sys/resource.h>
 #include <time.h>
@@ -96,6 +99,8 @@ int main(int argc, char** argv)
         return 1;
     }
     input::InstallDesktop(std::move(desktop));
+    // As in the program: each handler asks the desktop through one reading.
+    app::OpenHandlerScopes();
     vcl::TApplication application(argc, argv);
     application.SetIcon(app::PictureOf(app::ApplicationIconArt()));
     application.CreateForm(app::Form1);
@@ -137,9 +142,12 @@ int main(int argc, char** argv)
 
     const double cpuBefore = CpuSeconds();
     const auto recordStart = Clock::now();
+    // Under callgrind (bench/run.sh's breakdown step) only the recording is counted.
+    CALLGRIND_ZERO_STATS;
     form.Button1->Click();
     RunEvents(seconds * 1000);
     form.Button2->Click();
+    CALLGRIND_DUMP_STATS_AT("recording");
     const double wall = std::chrono::duration<double>(Clock::now() - recordStart).count();
     const double cpu = CpuSeconds() - cpuBefore;
 

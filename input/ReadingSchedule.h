@@ -13,9 +13,12 @@ class ReadingSchedule {
 public:
     static constexpr int64_t Period = 10;
     // Readings kept asked for ahead: at least InFlight - Batch of them, which covers that many
-    // periods of the display's round trip; topped up a batch at a time, in one write.
-    static constexpr int InFlight = 16;
-    static constexpr int Batch = 4;
+    // periods of the display's round trip; topped up a batch at a time, in one write, so that the
+    // program writes to the server (and wakes it) once every Batch ticks. What is in flight when
+    // a recording stops still holds the clock's connection that long: a new recording's first
+    // tick can come up to InFlight periods late.
+    static constexpr int InFlight = 22;
+    static constexpr int Batch = 10;
 
     // A new recording. Readings still in flight from an earlier one will be dropped. The caller
     // then asks the server's clock and reports it with Anchor.
@@ -35,6 +38,12 @@ public:
     // grid goes on from the first tick ahead of the server, rather than make up past ticks with
     // readings all taken at the same moment.
     std::vector<int64_t> Due(int64_t nowMs);
+
+    // Whether the reading asked for at tickMs in that generation can have come back by local time
+    // nowMs: the server takes it at its tick, no sooner than a question sent at nowMs would reach
+    // the server. (Readings of an earlier recording, or asked before the grid was known, may have
+    // come at any time.) A reading that cannot have come is not looked for on the connection.
+    bool MayHaveCome(uint32_t generation, int64_t tickMs, int64_t nowMs) const;
 
     // A reading asked for at tickMs in that generation came back: true when it is a tick of the
     // current recording, false when it is to be dropped (an earlier recording's, or not after

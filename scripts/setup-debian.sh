@@ -20,7 +20,7 @@ if [[ " $* " == *" screenshot "* ]]; then
   packages+=(xvfb xauth openbox x11-utils xdotool imagemagick)
 fi
 if [[ " $* " == *" bench "* ]]; then
-  packages+=(cnee dbus at-spi2-core libglib2.0-bin python3-gi gir1.2-atspi-2.0)
+  packages+=(cnee dbus at-spi2-core libglib2.0-bin python3-gi gir1.2-atspi-2.0 valgrind python3)
 fi
 
 missing=()

@@ -138,8 +138,17 @@ void ServerClock::TakeReplies()
 {
     // A tick may run a nested event loop (a failure box) that takes later replies itself, and may
     // stop or start the clock: each question leaves the queue before its tick runs.
+    //
+    // The socket is read when a reply is looked for and not yet in: by the first look, which the
+    // socket's readiness brought here, and by a later one only while its reading can have come
+    // (the one read brought in every reply that had). A reply still on its way makes the socket
+    // ready again when it comes.
+    bool looked = false;
     while (!asked_.empty()) {
         const Question question = asked_.front();
+        if (looked && question.reading && !schedule_.MayHaveCome(question.generation, question.tick, LocalMs()))
+            break;
+        looked = true;
         void* reply = nullptr;
         xcb_generic_error_t* error = nullptr;
         if (!xcb_poll_for_reply(connection_, question.sequence, &reply, &error))

@@ -29,6 +29,7 @@
 #include "input/x11/RandrVersion.h"
 #include "input/ReadingClock.h"
 #include "input/x11/ServerClock.h"
+#include "input/x11/SharedMemory.h"
 #include "input/x11/XInputVersion.h"
 
 #include <QCoreApplication>
@@ -426,6 +427,8 @@ std::unique_ptr<Desktop> OpenPlatformDesktop(std::string& error)
         error = std::string("needs an X11 display, and cannot open ") + name;
         return nullptr;
     }
+    // The toolkit connects the same way as this connection did, after it.
+    ChooseToolkitSharedMemory(ConnectionNumber(display));
     XSetEventQueueOwner(display, XCBOwnsEventQueue);
     int opcode = 0;
     int eventBase = 0;

@@ -1,6 +1,7 @@
 // Faults from outside the program: signals, a vanishing X server, no X server, a Wayland session.
 #include "Harness.h"
 
+#include <QElapsedTimer>
 #include <QProcessEnvironment>
 
 #include <csignal>
@@ -51,6 +52,63 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal,
                                          Ending{"Hup", SIGHUP, false}, Ending{"TermWhileHiddenAndLooping", SIGTERM, true},
                                          Ending{"HupWhileHiddenAndLooping", SIGHUP, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A display that stops answering (the proxy in front of it paused): the program cannot end
+// cleanly, as closing its windows waits for the server, so the signal ends it at the deadline.
+struct Stall {
+    const char* name;
+    bool beforeStart;  // paused before the program connects, else once its window shows
+    int signal;
+};
+
+class EndedBySignalWhileTheDisplayStalls : public e2e::Session, public testing::WithParamInterface<Stall> {};
+
+TEST_P(EndedBySignalWhileTheDisplayStalls, EndsWithinTwoSecondsWithTheSignalsCodeAndSaysWhy)
+{
+    const Stall& row = GetParam();
+    const QString signalName = row.signal == SIGTERM ? "SIGTERM" : "SIGINT";
+    ExpectExitCode(128 + row.signal);
+    ExpectOnStandardError("mivoro-toy: ended by " + signalName + ": still waiting 2 s after it");
+    StartServer();
+    const QString display = StartDelayProxy(0);
+    if (row.beforeStart) {
+        PauseProxy();
+        LaunchProgram(BuildDir() + "/mivoro-toy", {}, {"DISPLAY=" + display});
+        Sleep(500);
+    } else {
+        StartProgram({"DISPLAY=" + display});
+        PauseProxy();
+    }
+    QElapsedTimer waited;
+    waited.start();
+    ::kill(static_cast<pid_t>(Program().processId()), row.signal);
+    // Two seconds, and some room for a loaded machine; without the deadline it never ends.
+    ASSERT_TRUE(Program().waitForFinished(6000)) << "still running after the signal";
+    const qint64 took = waited.elapsed();
+    ResumeProxy();
+    EXPECT_GE(took, 1500) << "a stalled display cannot have let it end cleanly";
+    EXPECT_EQ(Program().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(Program().exitCode(), 128 + row.signal);
+    EXPECT_EQ(ProgramErrors().count("mivoro-toy: ended by " + signalName), 1) << ProgramErrors().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Stalls, EndedBySignalWhileTheDisplayStalls,
+                         testing::Values(Stall{"TermOnceTheWindowShows", false, SIGTERM},
+                                         Stall{"IntOnceTheWindowShows", false, SIGINT},
+                                         Stall{"TermWhileConnecting", true, SIGTERM}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Faults, OverAProxyASignalInNormalUseStillEndsItCleanly)
+{
+    StartServer();
+    StartProgram({"DISPLAY=" + StartDelayProxy(10)});
+    ClickControl("Button1");
+    WaitFor([](const Snapshot& s) { return s.entries.size() >= 10; }, "recording runs over the proxy");
+    ::kill(static_cast<pid_t>(Program().processId()), SIGTERM);
+    ASSERT_TRUE(Program().waitForFinished(5000)) << "still running after the signal";
+    EXPECT_EQ(Program().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(Program().exitCode(), 0);
+}
 
 TEST_F(Faults, LosingTheXServerEndsWithOneLineAndNonZeroCode)
 {

@@ -386,6 +386,30 @@ QProcess& Session::StartOther(const QString& program, const QStringList& argumen
     return other;
 }
 
+QString Session::StartDelayProxy(int delayMs, int refuse)
+{
+    QStringList arguments{QString::number(delayMs), "/tmp/.X11-unix/X" + Display().mid(1)};
+    if (refuse)
+        arguments << QString::number(refuse);
+    proxy_ = &StartOther(BuildDir() + "/tests/e2e/delay-proxy", arguments);
+    EXPECT_TRUE(proxy_->waitForReadyRead(5000)) << "the proxy does not start";
+    const QString display = QString::fromLatin1(proxy_->readLine()).trimmed();
+    EXPECT_TRUE(display.startsWith("127.0.0.1:")) << "the proxy names no display: " << display.toStdString();
+    return display;
+}
+
+void Session::PauseProxy()
+{
+    ASSERT_NE(proxy_, nullptr);
+    ::kill(static_cast<pid_t>(proxy_->processId()), SIGSTOP);
+}
+
+void Session::ResumeProxy()
+{
+    ASSERT_NE(proxy_, nullptr);
+    ::kill(static_cast<pid_t>(proxy_->processId()), SIGCONT);
+}
+
 void Session::XTestTap(const QString& what, const QString& which)
 {
     Run(BuildDir() + QStringLiteral("/tests/e2e/xtest-tap"), QStringList{what} + which.split(' '));

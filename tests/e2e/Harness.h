@@ -146,6 +146,15 @@ protected:
     // Starts another program on the private display, which runs until the test ends it or ends.
     QProcess& StartOther(const QString& program, const QStringList& arguments);
     void XTestTap(const QString& what, const QString& which);
+    // Starts a TCP proxy in front of the server (bench/DelayProxy.cpp), as ssh's X11 forwarding or
+    // a remote display is: it holds everything delayMs each way and closes its connection number
+    // `refuse` at once (0: none). Gives the display name that reaches the server through it. The
+    // proxy ends before the program does: a test that runs the program through it ends the program
+    // itself.
+    QString StartDelayProxy(int delayMs, int refuse = 0);
+    // The proxy stops passing anything on, as a display that no longer answers; and goes on again.
+    void PauseProxy();
+    void ResumeProxy();
     // Moves the pointer to a control's centre and clicks it, as a person would.
     void ClickControl(const QString& name, int button = 1, const QString& window = QStringLiteral("Form1"));
     QPoint ControlCentre(const QString& name, const QString& window = QStringLiteral("Form1"));
@@ -182,6 +191,7 @@ private:
     std::unique_ptr<QProcess> observer_;
     std::unique_ptr<QProcess> windowManager_;
     std::vector<std::unique_ptr<QProcess>> others_;
+    QProcess* proxy_ = nullptr;
     QByteArray observed_;
     QString programErrors_;
     QString display_;

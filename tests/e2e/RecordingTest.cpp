@@ -193,20 +193,14 @@ TEST_F(Recording, KHeldToStopARecordingDoesNotStopTheNext)
 class SlowDisplayRecording : public Recording {
 protected:
     // Starts the program on the session's server through the proxy, which holds everything
-    // delayMs each way; refuse: the number of a connection it closes at once (0: none).
+    // delayMs each way; refuse: the number of a connection it closes at once (0: none). Nothing of
+    // the toolkit's is set: over TCP the program itself keeps the toolkit from shared memory,
+    // whose file descriptors the socket cannot carry. The probe lists the entries once recording
+    // has stopped: listing them at every change would load the program while it records.
     void StartProgramBehindProxy(int delayMs, int refuse = 0)
     {
-        QStringList arguments{QString::number(delayMs), "/tmp/.X11-unix/X" + Display().mid(1)};
-        if (refuse)
-            arguments << QString::number(refuse);
-        QProcess& proxy = StartOther(BuildDir() + "/tests/e2e/delay-proxy", arguments);
-        ASSERT_TRUE(proxy.waitForReadyRead(5000)) << "the proxy does not start";
-        const QString display = QString::fromLatin1(proxy.readLine()).trimmed();
-        ASSERT_TRUE(display.startsWith("127.0.0.1:")) << "the proxy names no display";
-        // A display elsewhere shares no memory with the program (over TCP the toolkit would pass
-        // a file descriptor the socket cannot carry). The probe lists the entries once recording
-        // has stopped: listing them at every change would load the program while it records.
-        StartProgram({"DISPLAY=" + display, "QT_XCB_NO_MITSHM=1", "MIVORO_PROBE_ENTRIES_WHILE=" + ScratchPath("list-entries")});
+        const QString display = StartDelayProxy(delayMs, refuse);
+        StartProgram({"DISPLAY=" + display, "MIVORO_PROBE_ENTRIES_WHILE=" + ScratchPath("list-entries")});
     }
     // Jdi, then, from when the recording runs, the pointer along a row for that long, then K;
     // the recording once it has stopped.

@@ -5,6 +5,7 @@
 #include "vcl/Exceptions.h"
 #include "vcl/ListBox.h"
 #include "vcl/Timer.h"
+#include "vcl/qt/TextListModel.h"
 #include "vcl/qt/Widgets.h"
 
 #include <gtest/gtest.h>
@@ -235,6 +236,11 @@ TEST_F(ComponentLayer, ListBoxReadsAppendsAndRefuses)
     items.Add("3,4lklik");
     EXPECT_EQ(items.Count(), 2);
     EXPECT_EQ(items.Strings(1), "3,4lklik");
+    // (The list is not shown: its view hears of the lines a moment later.)
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < vcl::qt::TextListModel::CatchUpMs + 50)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_EQ(vcl::qt::ViewOf(list)->model()->index(1, 0).data().toString(), "3,4lklik") << "shown as stored";
     for (int outside : {-1, 2}) {
         try {

@@ -3,12 +3,14 @@
 // readers still see a list of the entries.
 #include "vcl/Form.h"
 #include "vcl/ListBox.h"
+#include "vcl/qt/TextListModel.h"
 #include "vcl/qt/Widgets.h"
 
 #include <gtest/gtest.h>
 
 #include <QAccessible>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QListView>
 #include <QMouseEvent>
@@ -36,6 +38,15 @@ protected:
         window->show();
         QApplication::processEvents();
     }
+    // Runs the event loop until rows below the view have been told to it, and a little longer.
+    static void AwaitCatchUp()
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < vcl::qt::TextListModel::CatchUpMs + 50)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    int ToldRows() { return View()->model()->rowCount(); }
 
     QListView* View() { return vcl::qt::ViewOf(list); }
     QScrollBar* Scroll() { return View()->verticalScrollBar(); }
@@ -109,6 +120,7 @@ TEST_F(ListView, ScrollRangeFollowsAppendsWhetherShownOrNot)
     Show();
     EXPECT_EQ(Scroll()->maximum(), 0) << "three rows fit";
     Fill(RowsPerPage() + 7);
+    AwaitCatchUp();
     EXPECT_EQ(Scroll()->maximum(), 3 + RowsPerPage() + 7 - RowsPerPage());
     EXPECT_EQ(Scroll()->value(), 0) << "appending does not scroll";
 
@@ -204,13 +216,12 @@ TEST_P(ListViewGrowing, ScrollBarRepaintsOnlyWhenItsHandleChanges)
     window->hide();
     Fill(page - 1 + GetParam().rowsBeyondPage);
     Show();
-    if (GetParam().atEnd) {
+    if (GetParam().atEnd)
         Scroll()->setValue(Scroll()->maximum());
-        QApplication::processEvents();
-    }
+    AwaitCatchUp();
     PaintCounter scrollBar(Scroll());
     list.Items().Add("1,1");
-    QApplication::processEvents();
+    AwaitCatchUp();
     EXPECT_EQ(scrollBar.paints > 0, GetParam().repaints);
 }
 
@@ -221,6 +232,48 @@ INSTANTIATE_TEST_SUITE_P(
                     GrowingCase{"BarAtTheEndNoLongerIs", 100000, true, true},
                     GrowingCase{"HandleAtTheEndOfAShortListMovesAndShrinks", 2, true, true}),
     [](const testing::TestParamInfo<GrowingCase>& info) { return std::string(info.param.name); });
+
+// Rows below the last one that shows are told to the view in batches; the program's own reading of
+// the list has every line at once.
+TEST_F(ListView, RowsBelowTheViewAreToldTogetherWithinTheCatchUpTime)
+{
+    Fill(100);
+    Show();
+    ASSERT_EQ(ToldRows(), 100) << "a hidden list catches up as it shows";
+    Fill(3);
+    EXPECT_EQ(list.Items().Count(), 103);
+    EXPECT_EQ(list.Items().Strings(102), "2,7");
+    EXPECT_EQ(ToldRows(), 100) << "no view shows them yet";
+    AwaitCatchUp();
+    EXPECT_EQ(ToldRows(), 103);
+    EXPECT_EQ(View()->model()->index(102, 0).data().toString(), "2,7");
+}
+
+TEST_F(ListView, ARowThatShowsIsToldAtOnceWithThoseBeforeIt)
+{
+    Fill(2);
+    Show();
+    window->hide();
+    list.Items().Add("5,5");
+    EXPECT_EQ(ToldRows(), 2) << "a hidden view shows nothing";
+    window->show();
+    EXPECT_EQ(ToldRows(), 3) << "told as the view shows";
+    list.Items().Add("6,6");
+    EXPECT_EQ(ToldRows(), 4) << "the new row lands where the view shows rows";
+}
+
+TEST_F(ListView, EmptyingTheListDropsRowsNotYetTold)
+{
+    Fill(100);
+    Show();
+    Fill(5);
+    list.Items().Clear();
+    EXPECT_EQ(ToldRows(), 0);
+    AwaitCatchUp();
+    EXPECT_EQ(ToldRows(), 0) << "no rows of before the clearing come later";
+    Fill(2);
+    EXPECT_EQ(ToldRows(), 2);
+}
 
 TEST_F(ListView, ScreenReadersSeeAListOfTheEntries)
 {

@@ -38,6 +38,18 @@ Step Reading(int start, int64_t tick, bool isTick) { return {Step::Arrived, star
 // Every reading asked for so far comes back, each a tick of its recording.
 Step AllReadings() { return {Step::ArrivedAll}; }
 
+constexpr int InFlight = ReadingSchedule::InFlight;
+constexpr int Batch = ReadingSchedule::Batch;
+
+// The steps, with count readings of one recording from first on, each a tick, in between.
+std::vector<Step> With(std::vector<Step> before, int start, int64_t first, int count, std::vector<Step> after)
+{
+    for (int64_t tick : Grid(first, count))
+        before.push_back(Reading(start, tick, true));
+    before.insert(before.end(), after.begin(), after.end());
+    return before;
+}
+
 struct Script {
     const char* name;
     std::vector<Step> steps;
@@ -80,40 +92,83 @@ INSTANTIATE_TEST_SUITE_P(
     Scripts, ReadingScheduleScripts,
     testing::Values(
         Script{"NothingBeforeTheClockIsRead",
-               {StartRecording(), DueAt(0, {}), AnchorAt(0, 5000, 0), DueAt(1, Grid(5010, 16)), DueAt(2, {})}},
+               {StartRecording(), DueAt(0, {}), AnchorAt(0, 5000, 0), DueAt(1, Grid(5010, InFlight)), DueAt(2, {})}},
         Script{"NothingWhenStoppedOrNeverStarted",
                {DueAt(0, {}), StartRecording(), StopRecording(), AnchorAt(0, 5000, 0), DueAt(1, {})}},
         Script{"ToppedUpABatchAtATimeOnTheSameGrid",
-               {StartRecording(), AnchorAt(0, 5000, 0), DueAt(1, Grid(5010, 16)),
-                Reading(0, 5010, true), Reading(0, 5020, true), Reading(0, 5030, true), DueAt(35, {}),
-                Reading(0, 5040, true), DueAt(45, Grid(5170, 4)),
-                Reading(0, 5050, true), DueAt(55, {})}},
+               With({StartRecording(), AnchorAt(0, 5000, 0), DueAt(1, Grid(5010, InFlight))}, 0, 5010, Batch - 1,
+                    {DueAt(5 + 10 * Batch, {}), Reading(0, 5000 + 10 * Batch, true),
+                     DueAt(15 + 10 * Batch, Grid(5010 + 10 * InFlight, Batch)), Reading(0, 5010 + 10 * Batch, true),
+                     DueAt(25 + 10 * Batch, {})})},
         Script{"AReadingIsNeverGivenTwiceNorOutOfOrder",
-               {StartRecording(), AnchorAt(0, 5000, 0), DueAt(1, Grid(5010, 16)), Reading(0, 5010, true),
+               {StartRecording(), AnchorAt(0, 5000, 0), DueAt(1, Grid(5010, InFlight)), Reading(0, 5010, true),
                 Reading(0, 5010, false), Reading(0, 5030, true), Reading(0, 5020, false)}},
         Script{"AStopDropsWhatIsInFlight",
-               {StartRecording(), AnchorAt(0, 5000, 0), DueAt(1, Grid(5010, 16)), Reading(0, 5010, true),
+               {StartRecording(), AnchorAt(0, 5000, 0), DueAt(1, Grid(5010, InFlight)), Reading(0, 5010, true),
                 StopRecording(), Reading(0, 5020, false), Reading(0, 5030, false)}},
         Script{"ANewStartIsANewGridAndDropsTheOldOnesReadings",
-               {StartRecording(), AnchorAt(0, 5000, 0), DueAt(1, Grid(5010, 16)), StopRecording(), StartRecording(),
+               {StartRecording(), AnchorAt(0, 5000, 0), DueAt(1, Grid(5010, InFlight)), StopRecording(), StartRecording(),
                 // The old readings come back before the clock's answer, as the connection holds them.
                 Reading(0, 5010, false), Reading(0, 5160, false), AnchorAt(0, 5163, 100), DueAt(100, {}),
-                AnchorAt(1, 5163, 100), DueAt(101, Grid(5173, 16)), Reading(1, 5173, true)}},
+                AnchorAt(1, 5163, 100), DueAt(101, Grid(5173, InFlight)), Reading(1, 5173, true)}},
         Script{"AnAnswerForAnEarlierStartDoesNotAnchorTheNewGrid",
                {StartRecording(), StopRecording(), StartRecording(), AnchorAt(0, 5000, 0), DueAt(1, {}),
-                AnchorAt(1, 7000, 2), DueAt(3, Grid(7010, 16))}},
+                AnchorAt(1, 7000, 2), DueAt(3, Grid(7010, InFlight))}},
         Script{"ASlowDisplayStartsAtTheFirstTickTheQuestionsCanReach",
                // 50 ms each way: by the time the questions get there the server stands at 5100.
-               {StartRecording(), AnchorAt(0, 5000, 0), DueAt(100, Grid(5100, 16))}},
+               {StartRecording(), AnchorAt(0, 5000, 0), DueAt(100, Grid(5100, InFlight))}},
         Script{"ATickLateByLessThanAPeriodIsStillAskedFor",
-               {StartRecording(), AnchorAt(0, 5000, 0), DueAt(19, Grid(5010, 16))}},
+               {StartRecording(), AnchorAt(0, 5000, 0), DueAt(19, Grid(5010, InFlight))}},
         Script{"AfterFallingBehindTheGridGoesOnAheadInsteadOfMakingUpPastTicks",
-               {StartRecording(), AnchorAt(0, 5000, 0), DueAt(1, Grid(5010, 16)), AllReadings(),
+               {StartRecording(), AnchorAt(0, 5000, 0), DueAt(1, Grid(5010, InFlight)), AllReadings(),
                 // Busy for half a second: every reading in flight was taken, none asked for since.
-                DueAt(500, Grid(5500, 16)), AllReadings(), DueAt(501, Grid(5660, 16))}},
+                DueAt(500, Grid(5500, InFlight)), AllReadings(), DueAt(501, Grid(5500 + 10 * InFlight, InFlight))}},
         Script{"ReadingsTakenAtTheirTicksAreGivenEvenWhenTheyComeLate",
-               {StartRecording(), AnchorAt(0, 5000, 0), DueAt(1, Grid(5010, 16)), DueAt(400, {}), AllReadings(),
-                DueAt(401, Grid(5410, 16))}}),
+               {StartRecording(), AnchorAt(0, 5000, 0), DueAt(1, Grid(5010, InFlight)), DueAt(400, {}), AllReadings(),
+                DueAt(401, Grid(5410, InFlight))}}),
     [](const testing::TestParamInfo<Script>& info) { return std::string(info.param.name); });
+
+// Whether a reading can be on the connection yet, so that the clock reads the socket only then:
+// the grid anchored at server time 5000 by a question sent at local time 1000.
+struct Looking {
+    const char* name;
+    bool currentRecording;
+    int64_t tick;
+    int64_t now;
+    bool mayHaveCome;
+};
+
+class ReadingScheduleLooks : public testing::TestWithParam<Looking> {};
+
+TEST_P(ReadingScheduleLooks, AReadingCanHaveComeOnlyOnceItsTickCanHaveBeenReached)
+{
+    const Looking& row = GetParam();
+    ReadingSchedule schedule;
+    const uint32_t old = schedule.Start();
+    const uint32_t current = schedule.Start();
+    schedule.Anchor(current, 5000, 1000);
+    EXPECT_EQ(schedule.MayHaveCome(row.currentRecording ? current : old, row.tick, row.now), row.mayHaveCome);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Looks, ReadingScheduleLooks,
+    testing::Values(Looking{"TheTickJustTaken", true, 5010, 1010, true},
+                    // The usual case: the last reading came, the next one's tick is a period away.
+                    Looking{"TheNextTickAPeriodAway", true, 5020, 1010, false},
+                    Looking{"TheNextTickWithinTheClocksRounding", true, 5012, 1010, true},
+                    // Late: the program was busy, both readings are in.
+                    Looking{"ATickLongPassed", true, 5020, 1035, true},
+                    Looking{"AnEarlierRecordingsReadingAtAnyTime", false, 9000, 1010, true}),
+    [](const testing::TestParamInfo<Looking>& info) { return std::string(info.param.name); });
+
+TEST(ReadingScheduleLooks, BeforeTheGridIsKnownOrWhenStoppedAnyReadingMayHaveCome)
+{
+    ReadingSchedule schedule;
+    const uint32_t generation = schedule.Start();
+    EXPECT_TRUE(schedule.MayHaveCome(generation, 99999, 0));
+    schedule.Anchor(generation, 5000, 1000);
+    schedule.Stop();
+    EXPECT_TRUE(schedule.MayHaveCome(generation, 99999, 1000));
+}
 
 }  // namespace

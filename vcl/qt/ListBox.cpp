@@ -18,8 +18,11 @@ TListBox::TListBox(TForm& owner)
     : TControl(owner, qt::MakeControl<qt::UniformListView>(owner))
     , items_(*this)
 {
-    QListView* view = qt::ViewOf(*this);
-    view->setModel(new qt::TextListModel(items_.Store(), view));
+    auto* view = static_cast<qt::UniformListView*>(qt::ViewOf(*this));
+    auto* model = new qt::TextListModel(items_.Store(), view);
+    model->SetShows([view](int row) { return view->ShowsRow(row); });
+    view->installEventFilter(model);
+    view->setModel(model);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);

@@ -5,7 +5,8 @@
 
 namespace vcl::qt {
 
-// Once the event loop exists: the platform's termination requests make it quit.
+// Once the event loop exists: the termination requests caught since start-up make it quit,
+// which ends the program cleanly when the loop turns within the deadline.
 void QuitOnTerminationSignals();
 
 }  // namespace vcl::qt

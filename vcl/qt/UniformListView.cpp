@@ -57,6 +57,11 @@ QSize UniformListView::ItemSize() const
     return itemSize_;
 }
 
+bool UniformListView::ShowsRow(qint64 row) const
+{
+    return isVisible() && row * RowHeight() < Scrolled() + viewport()->height();
+}
+
 int UniformListView::RowsPerPage() const
 {
     return qMax(1, viewport()->height() / RowHeight());

@@ -21,6 +21,10 @@ public:
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     void doItemsLayout() override;
 
+    // Whether the view shows a row at that number now, or would if the row were there: the view
+    // is visible and the row's top is above the bottom of the viewport.
+    bool ShowsRow(qint64 row) const;
+
 protected:
     void rowsInserted(const QModelIndex& parent, int start, int end) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;

@@ -1,0 +1,80 @@
+#!/usr/bin/env python3
+"""Where a recording tick's instructions go, from a callgrind profile of tick-bench's recording.
+
+   callgrind-breakdown.py PROFILE
+
+Prints "key value" lines: instructions a tick (per call of the recorder's handler) in the event
+loop in all, and in its parts: reading the clock's replies, the recorder's own work, the list's
+append (the model and the view's bookkeeping of a new row), and the view's update and paint.
+Reads callgrind_annotate's inclusive counts; functions are found by their names."""
+import re
+import subprocess
+import sys
+
+PARTS = {
+    "loop": "QEventLoop::exec(",
+    "take_replies": "input::ServerClock::TakeReplies()",
+    "tick": "vcl::TTimer::Tick()",
+    "recorder": "app::TForm1::casTimer(",
+    "append": "vcl::TextListModel::Append(",
+    "paint": "QWidgetRepaintManager::sync()",
+}
+
+
+def inclusive(profile):
+    text = subprocess.run(["callgrind_annotate", "--inclusive=yes", "--threshold=100", profile],
+                          check=True, capture_output=True, text=True).stdout
+    counts = {}
+    for line in text.splitlines():
+        match = re.match(r"^\s*([\d,]+) \([^)]*\)\s+(.*)$", line)
+        if not match:
+            continue
+        count = int(match.group(1).replace(",", ""))
+        name = match.group(2)
+        for key, function in PARTS.items():
+            # Not a recursion's second level (callgrind marks it with ').
+            if function in name and "'" not in name.split(function, 1)[1].split(" ")[0]:
+                counts[key] = max(counts.get(key, 0), count)
+    return counts
+
+
+def calls(profile, function):
+    """How often the function was called, from the profile's call records."""
+    total, names, callee = 0, {}, None
+    with open(profile, errors="replace") as lines:
+        for line in lines:
+            match = re.match(r"^(c?fn)=\((\d+)\)(?: (.*))?$", line.rstrip("\n"))
+            if match:
+                kind, ident, name = match.groups()
+                if name:
+                    names[ident] = name
+                if kind == "cfn":
+                    callee = ident
+                continue
+            match = re.match(r"^calls=(\d+)", line)
+            if match and callee and names.get(callee, "").startswith(function):
+                total += int(match.group(1))
+    return total
+
+
+def main():
+    profile = sys.argv[1]
+    counts = inclusive(profile)
+    ticks = calls(profile, PARTS["recorder"])
+    if ticks == 0:
+        sys.exit("callgrind-breakdown: no recording tick in " + profile)
+    each = lambda value: value / ticks
+    clock = counts.get("take_replies", 0) - counts.get("tick", 0)
+    recorder = counts.get("recorder", 0) - counts.get("append", 0)
+    parts = clock + recorder + counts.get("append", 0) + counts.get("paint", 0)
+    print("ticks %d" % ticks)
+    print("instructions_loop %.0f" % each(counts.get("loop", 0)))
+    print("instructions_clock %.0f" % each(clock))
+    print("instructions_recorder %.0f" % each(recorder))
+    print("instructions_append %.0f" % each(counts.get("append", 0)))
+    print("instructions_paint %.0f" % each(counts.get("paint", 0)))
+    print("instructions_rest %.0f" % each(counts.get("loop", 0) - parts))
+
+
+if __name__ == "__main__":
+    main()
