@@ -10,5 +10,6 @@ target_sources(mivoro_vcl PRIVATE
   vcl/win32/ListBox.cpp
   vcl/win32/LowerCase.cpp
   vcl/win32/Memo.cpp
+  vcl/win32/TerminationSignals.cpp
   vcl/win32/Timer.cpp)
 target_link_libraries(mivoro_vcl PUBLIC mivoro_win32)
