@@ -12,7 +12,8 @@ import subprocess
 import sys
 
 PARTS = {
-    "loop": "QEventLoop::exec(",
+    # tick-bench's own loop: the layer's wait for the next event and its dispatch.
+    "loop": "vcl::TApplication::HandleMessage()",
     "take_replies": "input::ServerClock::TakeReplies()",
     "tick": "vcl::TTimer::Tick()",
     "recorder": "app::TForm1::casTimer(",

@@ -399,7 +399,9 @@ median_run() {
 }
 
 # Goals 1 and 2: tick period at three lengths of the list, and resident memory per entry.
+tick_measured=
 tick() {
+  tick_measured=yes
   for entries in 0 1000000 10000000; do
     echo "Tick period with $entries entries in the list (3 runs)..." >&2
     loads+=("$(load)")
@@ -439,7 +441,7 @@ wine() {
     if [[ -s $results/tick-$entries-3.txt ]]; then
       linux=$(median_run "$results/tick-$entries")
       linux="Linux (X server's clock): mean $(value interval_mean_ms "$linux") ms, p99 $(value interval_p99_ms "$linux") ms"
-      [[ " $steps " == *" tick "* ]] || linux+=" (an earlier run)"
+      [[ -n $tick_measured ]] || linux+=" (an earlier run)"
     fi
     row "1. tick interval under Wine, list of $(printf "%'d" "$entries") (Win32 program's own 10 ms tick; Wine's X11 driver on Xvfb, not Windows; median run of 3)" \
         "mean $(value interval_mean_ms "$t") ms, p99 $(value interval_p99_ms "$t") ms (median $(value interval_median_ms "$t") ms, max $(value interval_max_ms "$t") ms; $(value ticks "$t") ticks); $linux" \
