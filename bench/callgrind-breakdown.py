@@ -17,7 +17,7 @@ PARTS = {
     "take_replies": "input::ServerClock::TakeReplies()",
     "tick": "vcl::TTimer::Tick()",
     "recorder": "app::TForm1::casTimer(",
-    "append": "vcl::qt::TextListModel::Append(",
+    "append": "vcl::TextListModel::Append(",
     "paint": "QWidgetRepaintManager::sync()",
 }
 
