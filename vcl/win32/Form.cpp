@@ -40,6 +40,23 @@ LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
                 form->OnClosed();
         }
         return 0;
+    case WM_ACTIVATE:
+        if (form) {
+            // The focus comes back to the control that had it when the window was last left, and
+            // at first to the first control in tab order.
+            HWND& remembered = form->Platform().focus;
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                HWND focus = ::GetFocus();
+                if (focus && ::IsChild(window, focus))
+                    remembered = focus;
+            } else {
+                if (!remembered || !::IsChild(window, remembered) || !::IsWindowEnabled(remembered))
+                    remembered = ::GetNextDlgTabItem(window, nullptr, FALSE);
+                if (remembered)
+                    ::SetFocus(remembered);
+            }
+        }
+        return 0;
     case WM_DPICHANGED:
         if (form) {
             // Onto a monitor of another DPI: the design scaled to it, where the system suggests.

@@ -29,6 +29,8 @@ struct TForm::Impl {
     // The designed client size, for scaling on a change of DPI.
     TSize designedClient;
     bool shownBefore = false;
+    // The control that had the focus when the window was last deactivated.
+    HWND focus = nullptr;
     int nextControlId = 100;
     std::vector<TControl*> alignedTop;
     // Every control's part on the form, for placing them all again at another DPI.

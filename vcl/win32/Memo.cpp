@@ -2,11 +2,25 @@
 
 #include "vcl/win32/FormImpl.h"
 
+#include <commctrl.h>
+
 namespace vcl {
+namespace {
+
+// A multi-line edit control closes its window on Escape; the memo's window keeps Escape inert.
+LRESULT CALLBACK KeepEscape(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+{
+    if ((message == WM_KEYDOWN || message == WM_CHAR) && wParam == VK_ESCAPE)
+        return 0;
+    return ::DefSubclassProc(window, message, wParam, lParam);
+}
+
+}  // namespace
 
 TMemo::TMemo(TForm& owner)
     : TControl(owner, win32::MakeControl(owner, L"EDIT", WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL, WS_EX_CLIENTEDGE))
 {
+    ::SetWindowSubclass(impl_->window, &KeepEscape, 1, 0);
 }
 
 std::vector<std::string> TMemo::Lines() const
