@@ -440,11 +440,11 @@ wine() {
     linux="Linux: not measured yet (STEPS=tick)"
     if [[ -s $results/tick-$entries-3.txt ]]; then
       linux=$(median_run "$results/tick-$entries")
-      linux="Linux (X server's clock): mean $(value interval_mean_ms "$linux") ms, p99 $(value interval_p99_ms "$linux") ms"
+      linux="Linux (X server's clock): mean $(value interval_mean_ms "$linux") ms, p99 $(value interval_p99_ms "$linux") ms, CPU a tick $(value cpu_per_tick_us "$linux") µs"
       [[ -n $tick_measured ]] || linux+=" (an earlier run)"
     fi
     row "1. tick interval under Wine, list of $(printf "%'d" "$entries") (Win32 program's own 10 ms tick; Wine's X11 driver on Xvfb, not Windows; median run of 3)" \
-        "mean $(value interval_mean_ms "$t") ms, p99 $(value interval_p99_ms "$t") ms (median $(value interval_median_ms "$t") ms, max $(value interval_max_ms "$t") ms; $(value ticks "$t") ticks); $linux" \
+        "mean $(value interval_mean_ms "$t") ms, p99 $(value interval_p99_ms "$t") ms (median $(value interval_median_ms "$t") ms, max $(value interval_max_ms "$t") ms; $(value ticks "$t") ticks), CPU a tick $(value cpu_per_tick_us "$t") µs (the process's, from GetProcessTimes: Wine's count of a thread's CPU is too coarse for one tick); $linux" \
         "(figure, beside Linux)" "-"
   done
   t=$(ls "$results"/wine-tick-10000000-*.txt | head -1)
