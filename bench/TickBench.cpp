@@ -2,60 +2,32 @@
 // prints the interval between recording ticks, what a tick costs, the CPU the process used
 // while recording, and how much resident memory each prefilled entry took.
 //   tick-bench ENTRIES SECONDS
-// The ticks come as in the program: the main window wires "cas" to the X server's clock itself
-// (app/RecorderClock.cpp), or to its timer where the server has none.
-// Needs an X display (run it under Xvfb); prints "key value" lines for bench/run.sh.
+// The ticks come as in the program: on X11 the main window wires "cas" to the X server's clock
+// itself (app/RecorderClock.cpp), or to its timer where the server has none; on Windows to the
+// component layer's periodic tick.
+// Needs a desktop (on Linux an X display: run it under Xvfb; on Windows, or under Wine); prints
+// "key value" lines for bench/run.sh.
 #include "app/HandlerScopes.h"
 #include "app/IconArt.h"
 #include "app/MainForm.h"
 #include "app/Picture.h"
+#include "bench/ProcessStats.h"
 #include "input/PlatformDesktop.h"
 #include "replay/CursorEntry.h"
 #include "vcl/Application.h"
+#include "vcl/Timer.h"
 
-#include <QEventLoop>
-#include <QTimer>
-
-#include <valgrind/callgrind.h>
-
-#include <sys/resource.h>
-#include <time.h>
-#include <unistd.h>
+#include "Profiling.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double ResidentBytes()
-{
-    long pages = 0;
-    long resident = 0;
-    std::ifstream("/proc/self/statm") >> pages >> resident;
-    return double(resident) * double(sysconf(_SC_PAGESIZE));
-}
-
-double CpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-// CPU time of the calling thread, the one that runs the event loop.
-double ThreadCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
 
 double Milliseconds(Clock::duration duration)
 {
@@ -72,13 +44,21 @@ double Percentile(std::vector<double> samples, double share)
     return samples[std::min(rank, samples.size() - 1)];
 }
 
-// Runs the event loop for a while, as the program would between two user actions.
-// (A local loop: quitting the application's own would close its windows.)
-void RunEvents(int milliseconds)
+// Runs the event loop for a while, as the program would between two user actions: a timer of
+// the layer's own ends the wait. (A local loop: quitting the application's own would close its
+// windows.)
+void RunEvents(vcl::TForm& owner, int milliseconds)
 {
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
+    bool over = false;
+    vcl::TTimer deadline(owner);
+    deadline.SetInterval(milliseconds);
+    deadline.OnTimer = [&](vcl::TObject*) {
+        over = true;
+        deadline.SetEnabled(false);
+    };
+    deadline.SetEnabled(true);
+    while (!over)
+        vcl::Application->HandleMessage();
 }
 
 }  // namespace
@@ -111,17 +91,17 @@ int main(int argc, char** argv)
     // list is filled while the window is hidden (as fast as the list can take entries, rather
     // than one a tick) with positions as a recording over a 1024x768 screen writes them.
     form.Show();
-    RunEvents(500);
+    RunEvents(form, 500);
     form.Hide();
-    RunEvents(200);
-    const double residentBefore = ResidentBytes();
+    RunEvents(form, 200);
+    const double residentBefore = bench::ResidentBytes();
     const auto prefillStart = Clock::now();
     for (long i = 0; i < entries; ++i)
         items.Add(replay::FormatPosition(int32_t(i % 1024), int32_t((i / 1024) % 768)));
     const double prefillSeconds = std::chrono::duration<double>(Clock::now() - prefillStart).count();
     form.Show();
-    RunEvents(1000);
-    const double residentAfter = ResidentBytes();
+    RunEvents(form, 1000);
+    const double residentAfter = bench::ResidentBytes();
     const double storeBytes = double(items.Store().BytesUsed());
 
     std::vector<Clock::time_point> ticks;
@@ -133,23 +113,23 @@ int main(int argc, char** argv)
     auto recorderTick = form.cas->OnTimer;
     form.cas->OnTimer = [&](vcl::TObject* sender) {
         const auto start = Clock::now();
-        const double cpuStart = ThreadCpuSeconds();
+        const double cpuStart = bench::ThreadCpuSeconds();
         ticks.push_back(start);
         recorderTick(sender);
-        cpuCosts.push_back((ThreadCpuSeconds() - cpuStart) * 1e6);
+        cpuCosts.push_back((bench::ThreadCpuSeconds() - cpuStart) * 1e6);
         costs.push_back(Milliseconds(Clock::now() - start));
     };
 
-    const double cpuBefore = CpuSeconds();
+    const double cpuBefore = bench::ProcessCpuSeconds();
     const auto recordStart = Clock::now();
     // Under callgrind (bench/run.sh's breakdown step) only the recording is counted.
-    CALLGRIND_ZERO_STATS;
+    bench::ZeroCounts();
     form.Button1->Click();
-    RunEvents(seconds * 1000);
+    RunEvents(form, seconds * 1000);
     form.Button2->Click();
-    CALLGRIND_DUMP_STATS_AT("recording");
+    bench::DumpCounts("recording");
     const double wall = std::chrono::duration<double>(Clock::now() - recordStart).count();
-    const double cpu = CpuSeconds() - cpuBefore;
+    const double cpu = bench::ProcessCpuSeconds() - cpuBefore;
 
     std::vector<double> intervals;
     for (size_t i = 1; i < ticks.size(); ++i)

@@ -13,7 +13,8 @@ import subprocess
 import sys
 
 PARTS = {
-    "loop": "QEventLoop::exec(",
+    # tick-bench's own loop: the layer's wait for the next event and its dispatch.
+    "loop": "vcl::TApplication::HandleMessage()",
     "recorder": "app::TForm1::casTimer(",
     "append": "TextListModel::Append(",
     "paint": "QWidgetRepaintManager::sync()",

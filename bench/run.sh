@@ -5,7 +5,9 @@
 # figures, and what each benchmark wrote on standard error, are kept in build-bench/bench-results/.
 # A wait that runs out fails the run, naming the step and what it waited for.
 #   bench/run.sh            everything
-#   STEPS="tick pace" ...   only some of: tick cpu idle pace startup micro proxy breakdown
+#   STEPS="tick pace" ...   only some of: tick wine cpu idle pace startup micro proxy breakdown
+#                           (wine: the tick bench built for Windows, in build-win-bench, under
+#                           Wine on the same Xvfb, beside the tick step's figures)
 #   TICK_SECONDS=10 ...     seconds of recording timed per list length (default 10)
 #   CPU_ROUNDS=3 ...        rounds of the CPU comparison (default 3, at least 2)
 #   PATH_POSITIONS=1000 ... positions of the pointer path the CPU comparison drives, one every
@@ -24,9 +26,9 @@ play_seconds=${PLAY_SECONDS:-10}
 idle_seconds=${IDLE_SECONDS:-30}
 proxy_positions=${PROXY_POSITIONS:-500}
 breakdown_seconds=${BREAKDOWN_SECONDS:-5}
-steps=${STEPS:-tick cpu idle pace startup micro proxy breakdown}
+steps=${STEPS:-tick wine cpu idle pace startup micro proxy breakdown}
 for step in $steps; do
-  [[ " tick cpu idle pace startup micro proxy breakdown " == *" $step "* ]] || { echo "bench/run.sh: no step $step" >&2; exit 2; }
+  [[ " tick wine cpu idle pace startup micro proxy breakdown " == *" $step "* ]] || { echo "bench/run.sh: no step $step" >&2; exit 2; }
 done
 [[ $rounds -ge 2 ]] || { echo "bench/run.sh: CPU_ROUNDS must be 2 or more" >&2; exit 2; }
 
@@ -38,6 +40,7 @@ need() {
 }
 need Xvfb xdotool strace
 [[ " $steps " == *" breakdown "* ]] && need valgrind callgrind_annotate python3
+[[ " $steps " == *" wine "* ]] && need x86_64-w64-mingw32-g++-posix wine wineserver
 if [[ " $steps " == *" cpu "* ]]; then
   need cnee dbus-run-session gdbus
   # The accessibility bus's launcher sits outside PATH, where at-spi2-core puts it.
@@ -52,6 +55,13 @@ fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIVORO_TESTS=ON -DMIVORO_BENCH=ON >/dev/null
 cmake --build "$build" -j2 --target mivoro-toy micro-bench tick-bench minimal-window startup-time \
   pointer-path pointer-observer xtest-tap mivoro_probe delay-proxy >/dev/null
+# The tick bench for Windows, cross-built with mingw-w64.
+build_win=$root/build-win-bench
+if [[ " $steps " == *" wine "* ]]; then
+  cmake -S "$root" -B "$build_win" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DMIVORO_TESTS=OFF -DMIVORO_BENCH=ON >/dev/null
+  cmake --build "$build_win" -j2 --target tick-bench >/dev/null
+fi
 
 work=$(mktemp -d)
 results=$build/bench-results
@@ -69,7 +79,10 @@ end() {
   wait "$1" 2>/dev/null || true
   forget "$1"
 }
+# Wine's prefix, once the wine step has made one; its session runs until ended.
+wine_prefix=
 cleanup() {
+  [[ -n $wine_prefix ]] && { WINEPREFIX=$wine_prefix wineserver -k 2>/dev/null || true; }
   # Last started first: the X server goes after its clients.
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
   wait 2>/dev/null || true
@@ -378,18 +391,24 @@ idle() {
       "$(awk -v c="$idle_cpu" -v n="$idle_timed" 'BEGIN { print (c < 0.05 && n == 0) ? "yes" : "no" }')"
 }
 
+# Of three runs (PREFIX-1.txt to PREFIX-3.txt), the one with the median 99th percentile: one busy
+# moment of another program on the machine should not make the figure.
+median_run() {
+  local run
+  for run in 1 2 3; do echo "$(value interval_p99_ms "$1-$run.txt") $1-$run.txt"; done | sort -n | sed -n 2p | cut -d' ' -f2
+}
+
 # Goals 1 and 2: tick period at three lengths of the list, and resident memory per entry.
+tick_measured=
 tick() {
+  tick_measured=yes
   for entries in 0 1000000 10000000; do
     echo "Tick period with $entries entries in the list (3 runs)..." >&2
     loads+=("$(load)")
     for run in 1 2 3; do
       "$build/bench/tick-bench" "$entries" "$tick_seconds" >"$results/tick-$entries-$run.txt" 2>"$results/tick-$entries-$run.stderr"
     done
-    # Of three runs, the one with the median 99th percentile: one busy moment of another
-    # program on the machine should not make the figure.
-    t=$(for run in 1 2 3; do echo "$(value interval_p99_ms "$results/tick-$entries-$run.txt") $results/tick-$entries-$run.txt"; done |
-        sort -n | sed -n 2p | cut -d' ' -f2)
+    t=$(median_run "$results/tick-$entries")
     row "1. tick interval, list of $(printf "%'d" "$entries") (median run of 3)" \
         "median $(value interval_median_ms "$t") ms, mean $(value interval_mean_ms "$t") ms, p99 $(value interval_p99_ms "$t") ms, max $(value interval_max_ms "$t") ms ($(value ticks "$t") ticks); CPU a tick: $(value tick_cpu_median_us "$t") µs in the recorder, $(value cpu_per_tick_us "$t") µs in all" \
         "median 10, p99 <= 12 ms" \
@@ -399,6 +418,42 @@ tick() {
   row "2. resident memory per entry, 10 M" \
       "$(value rss_bytes_per_entry "$t") B (store reserves $(value store_bytes_per_entry "$t") B; 10 M filled in $(value prefill_seconds "$t") s)" \
       "<= 32 B" "$(holds "$(value rss_bytes_per_entry "$t")" 32)"
+}
+
+# The tick bench built for Windows, under Wine on the same Xvfb, in a Wine prefix of its own, at
+# the same lengths of the list: the Win32 program's own 10 ms tick (the component layer's periodic
+# tick), on Wine's X11 driver rather than on Windows. Beside it the tick step's figures, from this
+# run or, when the step was left out, from the last run that measured them.
+wine() {
+  local entries run t linux
+  wine_prefix=$work/wine-prefix
+  export WINEPREFIX=$wine_prefix
+  for entries in 0 1000000 10000000; do
+    echo "Tick period under Wine with $entries entries in the list (3 runs)..." >&2
+    loads+=("$(load)")
+    for run in 1 2 3; do
+      timeout $((tick_seconds + 180)) "$root/cmake/wine-run.sh" "$build_win/bench/tick-bench.exe" "$entries" "$tick_seconds" \
+        >"$results/wine-tick-$entries-$run.txt" 2>"$results/wine-tick-$entries-$run.stderr" ||
+        fail "tick-bench.exe with $entries entries ended with status $?"
+    done
+    t=$(median_run "$results/wine-tick-$entries")
+    linux="Linux: not measured yet (STEPS=tick)"
+    if [[ -s $results/tick-$entries-3.txt ]]; then
+      linux=$(median_run "$results/tick-$entries")
+      linux="Linux (X server's clock): mean $(value interval_mean_ms "$linux") ms, p99 $(value interval_p99_ms "$linux") ms, CPU a tick $(value cpu_per_tick_us "$linux") µs"
+      [[ -n $tick_measured ]] || linux+=" (an earlier run)"
+    fi
+    row "1. tick interval under Wine, list of $(printf "%'d" "$entries") (Win32 program's own 10 ms tick; Wine's X11 driver on Xvfb, not Windows; median run of 3)" \
+        "mean $(value interval_mean_ms "$t") ms, p99 $(value interval_p99_ms "$t") ms (median $(value interval_median_ms "$t") ms, max $(value interval_max_ms "$t") ms; $(value ticks "$t") ticks), CPU a tick $(value cpu_per_tick_us "$t") µs (the process's, from GetProcessTimes: Wine's count of a thread's CPU is too coarse for one tick); $linux" \
+        "(figure, beside Linux)" "-"
+  done
+  t=$(ls "$results"/wine-tick-10000000-*.txt | head -1)
+  row "2. resident memory per entry under Wine, 10 M (working set)" \
+      "$(value rss_bytes_per_entry "$t") B (store reserves $(value store_bytes_per_entry "$t") B; 10 M filled in $(value prefill_seconds "$t") s)" \
+      "(figure)" "-"
+  wineserver -k 2>/dev/null || true
+  unset WINEPREFIX
+  wine_prefix=
 }
 
 # Goal 4: record about 1,000 entries while a steady hand (pointer-path, XTest moves) takes the

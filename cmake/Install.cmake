@@ -1,10 +1,18 @@
-# What `cmake --install` puts where, and the .deb that CPack makes of it. Included at the end of
-# the top-level CMakeLists.txt.
+# What `cmake --install` puts where, and the package that CPack makes of it: a .deb on Linux, a
+# ZIP on Windows. Included at the end of the top-level CMakeLists.txt.
 include(GNUInstallDirs)
 
 set(MIVORO_APP_ID org.example.MivoroToy)
 
-install(TARGETS mivoro-toy RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(WIN32)
+  # One folder to unpack anywhere and start from: the program beside its README, with Windows'
+  # line ends (Notepad before Windows 10 version 1809 knows no others).
+  install(TARGETS mivoro-toy RUNTIME DESTINATION .)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/README-Windows.txt README-Windows.txt @ONLY NEWLINE_STYLE WIN32)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README-Windows.txt DESTINATION .)
+else()
+  install(TARGETS mivoro-toy RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 
 if(UNIX AND NOT APPLE)
   # The launcher icon: the 32 × 32 picture of app/IconArt.cpp, scaled up by nearest neighbour at

@@ -2,8 +2,8 @@
 # Installs what is missing, builds, and runs every test: unit tests on Qt's offscreen platform,
 # end-to-end tests of the real program on private Xvfb servers (and a soak run of a few minutes),
 # the same suites again under AddressSanitizer and UndefinedBehaviorSanitizer, then the Windows
-# program's tests under Wine, and the checks of scripts/check-portable.sh (Windows cross build of
-# the console check, fuzzing, the .deb).
+# program's tests under Wine and the ZIP made of it, and the checks of scripts/check-portable.sh
+# (Windows cross build of the console check, fuzzing, the .deb).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup-debian.sh build test
@@ -26,4 +26,12 @@ cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cm
   -DMIVORO_TESTS=ON
 cmake --build build-win
 ctest --test-dir build-win --output-on-failure
+# The ZIP for Windows users, from the same tree: the program and its README, and nothing else.
+rm -f build-win/mivoro-toy-*.zip
+(cd build-win && cpack -G ZIP >/dev/null)
+zip=$(ls build-win/mivoro-toy-*.zip)
+top=$(basename "$zip" .zip)
+listing=$(python3 -m zipfile -l "$zip" | awk 'NR > 1 { print $1 }' | sort)
+expected=$(printf '%s\n' "$top/README-Windows.txt" "$top/mivoro-toy.exe")
+[[ $listing == "$expected" ]] || { printf '%s holds\n%s\ninstead of\n%s\n' "$zip" "$listing" "$expected" >&2; exit 1; }
 scripts/check-portable.sh

@@ -52,6 +52,9 @@ public:
     void Run();
     // Dispatches the events that wait, and returns.
     void ProcessMessages();
+    // Waits until an event comes (a timer's tick is one), dispatches it with those waiting, and
+    // returns: a loop of one's own that sleeps between events.
+    void HandleMessage();
 
     std::string Title() const { return title_; }
     TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }

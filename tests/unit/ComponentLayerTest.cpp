@@ -135,6 +135,25 @@ TEST_F(ComponentLayer, TimerTicksCallOnTimer)
     EXPECT_GE(clock.elapsed(), 2 * vcl::TTimer::MinimumInterval);
 }
 
+// A loop of one's own (the tick bench's) sleeps in HandleMessage until an event comes: a loop
+// that spun instead would call it thousands of times between two ticks.
+TEST_F(ComponentLayer, HandleMessageSleepsUntilATickComesAndHandlesIt)
+{
+    vcl::TTimer timer(form);
+    timer.SetInterval(1);
+    int ticks = 0;
+    timer.OnTimer = [&](vcl::TObject*) { ++ticks; };
+    timer.SetEnabled(true);
+    int calls = 0;
+    while (ticks < 3 && calls < 100000) {
+        application.HandleMessage();
+        ++calls;
+    }
+    timer.SetEnabled(false);
+    EXPECT_EQ(ticks, 3);
+    EXPECT_LT(calls, 100);
+}
+
 TEST_F(ComponentLayer, TimerThatCannotStartFailsAndStaysDisabled)
 {
     // A timer whose thread has no event loop cannot be started from here.

@@ -109,6 +109,14 @@ void TApplication::ProcessMessages()
     }
 }
 
+void TApplication::HandleMessage()
+{
+    // Sleeps until a message comes that was not in the queue at the last look; ProcessMessages
+    // empties the queue, so none is left waiting unseen.
+    ::WaitMessage();
+    ProcessMessages();
+}
+
 void TApplication::SetIcon(const TPicture& icon)
 {
     impl_->icon.reset(win32::IconOf(icon));
