@@ -23,6 +23,27 @@ ATOM RegisterTickClass(WNDPROC procedure)
     return atom;
 }
 
+// From Windows 11 on, the system ignores the timer resolution a process asked for while none of its
+// windows shows, unless the process says it needs it: the player hides the main window while it
+// plays ("Schovat po pusť to"), and its ticks must stay 10 ms apart. Looked up by name, as older
+// systems (and Wine) may not have the function; where it is missing, there is nothing to ask.
+void KeepTimerResolutionWhileHidden()
+{
+    static const bool asked = [] {
+        using SetProcessInformationFunction = BOOL(WINAPI*)(HANDLE, PROCESS_INFORMATION_CLASS, LPVOID, DWORD);
+        const FARPROC found = ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "SetProcessInformation");
+        if (!found)
+            return false;
+        PROCESS_POWER_THROTTLING_STATE state{};
+        state.Version = PROCESS_POWER_THROTTLING_CURRENT_VERSION;
+        state.ControlMask = PROCESS_POWER_THROTTLING_IGNORE_TIMER_RESOLUTION;
+        state.StateMask = 0;  // resolution requests are honoured
+        auto setInformation = reinterpret_cast<SetProcessInformationFunction>(reinterpret_cast<void*>(found));
+        return setInformation(::GetCurrentProcess(), ProcessPowerThrottling, &state, sizeof state) != FALSE;
+    }();
+    (void)asked;
+}
+
 }  // namespace
 
 PeriodicTick::PeriodicTick(std::function<void()> onTick)
@@ -51,6 +72,7 @@ bool PeriodicTick::Start(unsigned milliseconds)
     run_.fetch_add(1);
     waiting_ = false;
     // Timers of the system fire at its timer's resolution: 15.6 ms unless raised.
+    KeepTimerResolutionWhileHidden();
     ::timeBeginPeriod(1);
     // The callback only posts a message: short enough for the timer thread itself.
     if (!::CreateTimerQueueTimer(&timer_, nullptr, &PeriodicTick::Elapsed, this, milliseconds, milliseconds,
