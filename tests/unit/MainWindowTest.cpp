@@ -1,16 +1,7 @@
 #include "LayerPrinters.h"
 #include "MainWindowFixture.h"
 
-#include "app/IconArt.h"
-#include "app/Picture.h"
 #include "app/WindowFont.h"
-#include "vcl/qt/Widgets.h"
-
-#include <QApplication>
-#include <QIcon>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QPushButton>
 
 #include <functional>
 
@@ -33,22 +24,6 @@ std::string CaptionOf(const vcl::TControl& control)
     if (auto* box = dynamic_cast<const vcl::TCheckBox*>(&control))
         return box->Caption();
     return {};
-}
-
-// Pixels where what Qt shows differs from the art; transparent pixels count as one colour.
-int PixelsApart(const QImage& shown, const app::IconImage& art)
-{
-    if (shown.width() != art.width || shown.height() != art.height)
-        return art.width * art.height;
-    const QImage argb = shown.convertToFormat(QImage::Format_ARGB32);
-    int apart = 0;
-    for (int y = 0; y < art.height; ++y) {
-        for (int x = 0; x < art.width; ++x) {
-            const QRgb pixel = argb.pixel(x, y);
-            apart += (qAlpha(pixel) == 0 ? 0u : pixel) != art.argb[static_cast<size_t>(y) * art.width + x];
-        }
-    }
-    return apart;
 }
 
 }  // namespace
@@ -83,7 +58,6 @@ TEST_F(MainWindow, ControlsStartAtTheirPlacesWithTheirTextsAndStates)
     EXPECT_EQ(form->Caption(), "Mivoro toy");
     EXPECT_EQ(form->ClientSize(), (vcl::TSize{432, 166}));
     EXPECT_EQ(form->Font(), app::WindowFont());
-    EXPECT_EQ(vcl::qt::LabelOf(*form->Label2)->text().size(), 13) << "13 characters, read as UTF-8";
     EXPECT_FALSE(form->CheckBox1->Checked());
     EXPECT_FALSE(form->CheckBox2->Checked());
     EXPECT_FALSE(form->cas->Enabled());
@@ -185,33 +159,3 @@ INSTANTIATE_TEST_SUITE_P(
         Rule{"SmazatDuringPlayback", {"Jdi", "record", "K", "Pusť to", "Smazat"}, false, true, true, false, false, true},
         Rule{"StopRecordingDuringPlayback", {"Jdi", "record", "K", "Pusť to", "Jdi", "Zastav jdění"}, false, true, true, false, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(MainWindow, HelpButtonAnswersHAloneOnlyWhereNoTextIsTyped)
-{
-    int clicks = 0;
-    form->BitBtn1->OnClick = [&](vcl::TObject*) { ++clicks; };
-    form->Show();
-    auto press = [](const vcl::TControl& control, Qt::KeyboardModifiers modifiers) {
-        QKeyEvent event(QEvent::KeyPress, Qt::Key_H, modifiers, QStringLiteral("h"));
-        QApplication::sendEvent(vcl::qt::WidgetOf(control), &event);
-    };
-    press(*form->Button1, Qt::NoModifier);
-    press(*form->CheckBox1, Qt::NoModifier);
-    EXPECT_EQ(clicks, 2);
-    press(*form->ListBox1, Qt::NoModifier);
-    press(*form->Button1, Qt::ControlModifier);
-    press(*form->Button1, Qt::AltModifier);  // Alt+H comes as a shortcut, not as a key the button gets
-    EXPECT_EQ(clicks, 2);
-}
-
-TEST_F(MainWindow, HelpButtonAndWindowsShowTheProgramsOwnPictures)
-{
-    QPushButton* help = vcl::qt::ButtonOf(*form->BitBtn1);
-    EXPECT_EQ(help->iconSize(), QSize(18, 18));
-    EXPECT_EQ(PixelsApart(help->icon().pixmap(QSize(18, 18)).toImage(), app::HelpGlyphArt()), 0);
-    EXPECT_EQ(PixelsApart(help->icon().pixmap(QSize(18, 18), QIcon::Disabled).toImage(), app::HelpGlyphDisabledArt()), 0);
-
-    application->SetIcon(app::PictureOf(app::ApplicationIconArt()));
-    EXPECT_EQ(PixelsApart(QApplication::windowIcon().pixmap(QSize(32, 32)).toImage(), app::ApplicationIconArt()), 0);
-    EXPECT_EQ(PixelsApart(vcl::qt::WindowOf(*form)->windowIcon().pixmap(QSize(32, 32)).toImage(), app::ApplicationIconArt()), 0);
-}

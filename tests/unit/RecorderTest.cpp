@@ -1,7 +1,7 @@
 #include "MainWindowFixture.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include <chrono>
+#include <thread>
 
 #include <functional>
 
@@ -130,12 +130,16 @@ TEST_F(Recorder, RefusedEntryStopsRecordingAndIsReportedOnce)
     desktop->PlaceCursor(1, 1);
     Start();
     // Real ticks: the timer would go on failing if the refusal did not stop it.
-    QElapsedTimer clock;
-    clock.start();
-    while (failures.empty() && clock.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    while (clock.elapsed() < 200)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    const auto start = std::chrono::steady_clock::now();
+    auto elapsed = [start] { return std::chrono::steady_clock::now() - start; };
+    auto runEvents = [] {
+        vcl::Application->ProcessMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    };
+    while (failures.empty() && elapsed() < std::chrono::seconds(5))
+        runEvents();
+    while (elapsed() < std::chrono::milliseconds(200))
+        runEvents();
     EXPECT_EQ(Entries(), (Strings{"1,1", "1,1", "1,1"}));
     EXPECT_EQ(failures, std::vector<std::string>{"mivoro-toy: Unable to insert a line."});
     EXPECT_FALSE(form->cas->Enabled());
