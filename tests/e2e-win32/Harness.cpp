@@ -168,6 +168,30 @@ RECT ClientRect(HWND window)
     return rect;
 }
 
+std::vector<HWND> VisibleTopLevelWindows(DWORD processId)
+{
+    struct Search {
+        DWORD processId;
+        std::vector<HWND> found;
+    } search{processId, {}};
+    ::EnumWindows(
+        [](HWND window, LPARAM context) -> BOOL {
+            auto& search = *reinterpret_cast<Search*>(context);
+            DWORD owner = 0;
+            ::GetWindowThreadProcessId(window, &owner);
+            if (owner == search.processId && ::IsWindowVisible(window))
+                search.found.push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::wstring Position(POINT at)
+{
+    return std::to_wstring(at.x) + L"," + std::to_wstring(at.y);
+}
+
 namespace {
 
 // The buffer in the list's process: an LVITEMW, then the text.
@@ -277,11 +301,18 @@ PointerSampler::~PointerSampler()
     Stop();
 }
 
+std::vector<PointerSampler::Sample> PointerSampler::Samples() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return samples_;
+}
+
 std::vector<PointerSampler::Sample> PointerSampler::Stop()
 {
     stop_ = true;
     if (thread_.joinable())
         thread_.join();
+    std::lock_guard<std::mutex> lock(mutex_);
     return std::move(samples_);
 }
 
@@ -295,7 +326,10 @@ void PointerSampler::Run()
         POINT at{};
         ::GetCursorPos(&at);
         ::QueryPerformanceCounter(&now);
-        samples_.push_back({double(now.QuadPart - start.QuadPart) * 1000.0 / double(frequency.QuadPart), at});
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            samples_.push_back({double(now.QuadPart - start.QuadPart) * 1000.0 / double(frequency.QuadPart), at});
+        }
         ::Sleep(1);
     }
     ::timeEndPeriod(1);
