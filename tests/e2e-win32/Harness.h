@@ -49,6 +49,12 @@ private:
     DWORD id_ = 0;
 };
 
+// A file that lies next to the tests' own program.
+std::wstring NextToTheTests(const std::wstring& fileName);
+// Loads the library into the running process (LoadLibraryW on a thread of its own there, as test
+// and debugging tools do); says whether it loaded.
+bool LoadLibraryInto(const Process& process, const std::wstring& libraryPath);
+
 // The process's top-level window with that caption, waiting for it to appear; null if none came.
 HWND FindTopLevelWindow(DWORD processId, const std::wstring& caption,
                         std::chrono::milliseconds timeout = std::chrono::seconds(20));

@@ -168,7 +168,7 @@ TEST_F(Controls, SmazatDuringARecordingEmptiesTheListWhichTheRecordingGoesOnFill
     ASSERT_TRUE(WaitUntil([&] { return lines.Count() < 50; })) << "the list was not emptied";
     const int afterwards = lines.Count();
     MovePointer(Path.back().x, Path.back().y);
-    EXPECT_TRUE(WaitUntil([&] { return lines.Count() >= afterwards + 5; })) << "the recording stopped";
+    ASSERT_TRUE(WaitUntil([&] { return lines.Count() >= afterwards + 5; })) << "the recording stopped";
     EXPECT_TRUE(::IsWindowEnabled(stop));
     EXPECT_EQ(lines.Text(lines.Count() - 1), Position(Path.back()));
 
