@@ -42,7 +42,8 @@ TEST_F(FailureBox, ARefusedTimerIsReportedUnderTheApplicationTitleAndTheProgramG
         << "the message, with its full stop, is not in the box";
     int icons = 0;
     for (HWND control : FindControls(box, L"Static")) {
-        if ((::GetWindowLongPtrW(control, GWL_STYLE) & SS_TYPEMASK) == SS_ICON && ::IsWindowVisible(control))
+        if ((::GetWindowLongPtrW(control, GWL_STYLE) & SS_TYPEMASK) == SS_ICON && ::IsWindowVisible(control) &&
+            ::SendMessageW(control, STM_GETICON, 0, 0) != 0)
             ++icons;
     }
     EXPECT_EQ(icons, 1) << "no icon in the box";
