@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +27,61 @@ std::wstring ApplicationTitle(const std::wstring& programPath)
     return name;
 }
 
+// Which of the system's message box icons the control shows on the screen: the one whose picture,
+// drawn at the control's size over the colour around it, is nearest to what is there.
+const char* ShownSystemIcon(HWND control)
+{
+    struct Candidate {
+        const char* name;
+        LPCWSTR id;
+    };
+    static const Candidate candidates[] = {
+        {"Stop", IDI_HAND}, {"Warning", IDI_EXCLAMATION}, {"Information", IDI_ASTERISK}, {"Question", IDI_QUESTION}};
+    const RECT rect = WindowRect(control);
+    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    HDC screen = ::GetDC(nullptr);
+    HDC memory = ::CreateCompatibleDC(screen);
+    const auto picture = [&](const std::function<void(HDC)>& draw) {
+        void* bits = nullptr;
+        HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        HGDIOBJ old = ::SelectObject(memory, bitmap);
+        draw(memory);
+        ::GdiFlush();
+        std::vector<uint32_t> pixels(static_cast<const uint32_t*>(bits), static_cast<const uint32_t*>(bits) + width * height);
+        ::SelectObject(memory, old);
+        ::DeleteObject(bitmap);
+        return pixels;
+    };
+    const std::vector<uint32_t> shown =
+        picture([&](HDC dc) { ::BitBlt(dc, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY); });
+    const uint32_t around = shown.empty() ? 0 : shown.front();
+    const char* nearest = "unknown";
+    long long nearestDistance = -1;
+    for (const Candidate& candidate : candidates) {
+        const std::vector<uint32_t> drawn = picture([&](HDC dc) {
+            HBRUSH background = ::CreateSolidBrush(RGB((around >> 16) & 0xFF, (around >> 8) & 0xFF, around & 0xFF));
+            const RECT all{0, 0, width, height};
+            ::FillRect(dc, &all, background);
+            ::DeleteObject(background);
+            ::DrawIconEx(dc, 0, 0, ::LoadIconW(nullptr, candidate.id), width, height, 0, nullptr, DI_NORMAL);
+        });
+        long long distance = 0;
+        for (size_t i = 0; i < shown.size(); ++i) {
+            for (int shift = 0; shift < 24; shift += 8)
+                distance += std::abs(int((shown[i] >> shift) & 0xFF) - int((drawn[i] >> shift) & 0xFF));
+        }
+        if (nearestDistance < 0 || distance < nearestDistance) {
+            nearestDistance = distance;
+            nearest = candidate.name;
+        }
+    }
+    ::DeleteDC(memory);
+    ::ReleaseDC(nullptr, screen);
+    return nearest;
+}
+
 class FailureBox : public MainWindow {};
 
 TEST_F(FailureBox, ARefusedTimerIsReportedUnderTheApplicationTitleAndTheProgramGoesOn)
@@ -40,13 +98,22 @@ TEST_F(FailureBox, ARefusedTimerIsReportedUnderTheApplicationTitleAndTheProgramG
     EXPECT_EQ(::GetWindow(box, GW_OWNER), window);
     EXPECT_NE(FindControl(box, L"Static", L"Not enough timers available."), nullptr)
         << "the message, with its full stop, is not in the box";
-    int icons = 0;
+    std::vector<HWND> icons;
     for (HWND control : FindControls(box, L"Static")) {
         if ((::GetWindowLongPtrW(control, GWL_STYLE) & SS_TYPEMASK) == SS_ICON && ::IsWindowVisible(control) &&
             ::SendMessageW(control, STM_GETICON, 0, 0) != 0)
-            ++icons;
+            icons.push_back(control);
     }
-    EXPECT_EQ(icons, 1) << "no icon in the box";
+    ASSERT_EQ(icons.size(), 1u) << "no icon in the box";
+    // What the box shows on the screen, among the system's message box icons.
+    std::string icon;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            icon = ShownSystemIcon(icons[0]);
+            return icon == "Stop";
+        },
+        std::chrono::seconds(2)))
+        << "the box shows the " << icon << " icon";
     const std::vector<HWND> buttons = FindControls(box, L"Button");
     std::vector<std::wstring> shown;
     for (HWND button : buttons) {
