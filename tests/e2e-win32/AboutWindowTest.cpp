@@ -1,11 +1,13 @@
 // The program's about window, opened by the help button: owned by the main window and modal to
-// it, Escape inert, OK closing it, and a recording going on behind it.
+// it, centred at first and then where it was left, Escape inert, OK closing it, and a recording
+// going on behind it.
 #include "Harness.h"
 
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace e2e {
@@ -53,6 +55,30 @@ TEST_F(AboutWindow, IsOwnedByTheMainWindowWhichTakesNoInputWhileItIsOpen)
     ClickControl(ok);
     EXPECT_TRUE(WaitUntil([&] { return ::IsWindowVisible(about) == FALSE; }));
     EXPECT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(main) != FALSE; }));
+}
+
+TEST_F(AboutWindow, OpensInTheMiddleOfTheScreenAndThenWhereItWasLeft)
+{
+    Open();
+    const RECT first = WindowRect(about);
+    const int width = first.right - first.left, height = first.bottom - first.top;
+    EXPECT_EQ(first.left, std::max(0, (::GetSystemMetrics(SM_CXSCREEN) - width) / 2));
+    EXPECT_EQ(first.top, std::max(0, (::GetSystemMetrics(SM_CYSCREEN) - height) / 2));
+
+    // Moved as a person drags it, then closed with OK.
+    const POINT moved{first.left - 170, first.top + 130};
+    ::SetWindowPos(about, nullptr, moved.x, moved.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_TRUE(WaitUntil([&] { return WindowRect(about).left == moved.x && WindowRect(about).top == moved.y; }));
+    ClickControl(FindControl(about, L"Button", L"OK"));
+    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(about) == FALSE; }));
+    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(main) != FALSE; }));
+
+    Open();
+    const RECT again = WindowRect(about);
+    EXPECT_EQ(again.left, moved.x);
+    EXPECT_EQ(again.top, moved.y);
+    EXPECT_EQ(again.right - again.left, width);
+    EXPECT_EQ(again.bottom - again.top, height);
 }
 
 TEST_F(AboutWindow, EscapeLeavesItOpen)

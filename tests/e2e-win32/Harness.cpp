@@ -76,6 +76,35 @@ std::optional<DWORD> Process::WaitForExit(std::chrono::milliseconds timeout)
     return code;
 }
 
+std::wstring NextToTheTests(const std::wstring& fileName)
+{
+    wchar_t own[MAX_PATH] = L"";
+    const DWORD length = ::GetModuleFileNameW(nullptr, own, MAX_PATH);
+    std::wstring path(own, length);
+    return path.substr(0, path.find_last_of(L"\\/") + 1) + fileName;
+}
+
+bool LoadLibraryInto(const Process& process, const std::wstring& libraryPath)
+{
+    const SIZE_T bytes = (libraryPath.size() + 1) * sizeof(wchar_t);
+    void* remote = ::VirtualAllocEx(process.Handle(), nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (!remote)
+        return false;
+    DWORD loaded = 0;
+    SIZE_T written = 0;
+    if (::WriteProcessMemory(process.Handle(), remote, libraryPath.c_str(), bytes, &written)) {
+        // kernel32 lies at the same address in every process of the session.
+        const auto load = reinterpret_cast<LPTHREAD_START_ROUTINE>(
+            reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "LoadLibraryW")));
+        UniqueHandle thread(::CreateRemoteThread(process.Handle(), nullptr, 0, load, remote, 0, nullptr));
+        if (thread && ::WaitForSingleObject(thread.get(), 10000) == WAIT_OBJECT_0)
+            ::GetExitCodeThread(thread.get(), &loaded);
+    }
+    ::VirtualFreeEx(process.Handle(), remote, 0, MEM_RELEASE);
+    // The module's handle, cut to 32 bits: zero when it did not load.
+    return loaded != 0;
+}
+
 HWND FindTopLevelWindow(DWORD processId, const std::wstring& caption, std::chrono::milliseconds timeout)
 {
     struct Search {
@@ -166,6 +195,30 @@ RECT ClientRect(HWND window)
     RECT rect{};
     ::GetClientRect(window, &rect);
     return rect;
+}
+
+std::vector<HWND> VisibleTopLevelWindows(DWORD processId)
+{
+    struct Search {
+        DWORD processId;
+        std::vector<HWND> found;
+    } search{processId, {}};
+    ::EnumWindows(
+        [](HWND window, LPARAM context) -> BOOL {
+            auto& search = *reinterpret_cast<Search*>(context);
+            DWORD owner = 0;
+            ::GetWindowThreadProcessId(window, &owner);
+            if (owner == search.processId && ::IsWindowVisible(window))
+                search.found.push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::wstring Position(POINT at)
+{
+    return std::to_wstring(at.x) + L"," + std::to_wstring(at.y);
 }
 
 namespace {
@@ -277,11 +330,18 @@ PointerSampler::~PointerSampler()
     Stop();
 }
 
+std::vector<PointerSampler::Sample> PointerSampler::Samples() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return samples_;
+}
+
 std::vector<PointerSampler::Sample> PointerSampler::Stop()
 {
     stop_ = true;
     if (thread_.joinable())
         thread_.join();
+    std::lock_guard<std::mutex> lock(mutex_);
     return std::move(samples_);
 }
 
@@ -295,7 +355,10 @@ void PointerSampler::Run()
         POINT at{};
         ::GetCursorPos(&at);
         ::QueryPerformanceCounter(&now);
-        samples_.push_back({double(now.QuadPart - start.QuadPart) * 1000.0 / double(frequency.QuadPart), at});
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            samples_.push_back({double(now.QuadPart - start.QuadPart) * 1000.0 / double(frequency.QuadPart), at});
+        }
         ::Sleep(1);
     }
     ::timeEndPeriod(1);

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -48,6 +49,12 @@ private:
     DWORD id_ = 0;
 };
 
+// A file that lies next to the tests' own program.
+std::wstring NextToTheTests(const std::wstring& fileName);
+// Loads the library into the running process (LoadLibraryW on a thread of its own there, as test
+// and debugging tools do); says whether it loaded.
+bool LoadLibraryInto(const Process& process, const std::wstring& libraryPath);
+
 // The process's top-level window with that caption, waiting for it to appear; null if none came.
 HWND FindTopLevelWindow(DWORD processId, const std::wstring& caption,
                         std::chrono::milliseconds timeout = std::chrono::seconds(20));
@@ -62,6 +69,10 @@ RECT WindowRect(HWND window);
 // The control's rectangle in its parent's client coordinates.
 RECT RectInParent(HWND control);
 RECT ClientRect(HWND window);
+// The process's top-level windows that are visible: a program with none has no taskbar button.
+std::vector<HWND> VisibleTopLevelWindows(DWORD processId);
+// "x,y", as the program writes a position.
+std::wstring Position(POINT at);
 
 // Another process's list view, read as Windows UI tests read one: the count by message, each text
 // through a buffer in the list's own process.
@@ -103,10 +114,13 @@ public:
     };
     PointerSampler();
     ~PointerSampler();
+    // What it has sampled so far, while it goes on.
+    std::vector<Sample> Samples() const;
     std::vector<Sample> Stop();
 
 private:
     void Run();
+    mutable std::mutex mutex_;
     std::vector<Sample> samples_;
     std::atomic<bool> stop_{false};
     std::thread thread_;
