@@ -14,7 +14,7 @@ if [[ " $* " == *" test "* ]]; then
   packages+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-xserver-utils x11-utils xinput
              clang libclang-rt-dev g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
              googletest wine wine64 strace appstream dpkg-dev file desktop-file-utils
-             openbox dbus-x11 x11-xkb-utils)
+             openbox dbus-x11 x11-xkb-utils python3)
 fi
 if [[ " $* " == *" screenshot "* ]]; then
   packages+=(xvfb xauth openbox x11-utils xdotool imagemagick)
