@@ -51,13 +51,13 @@ protected:
     int TaskbarButtons(const DesktopState& d) const { return d.TaskbarButtons(pid_); }
     int TaskbarButtonsWithTransients(const DesktopState& d) const { return d.TaskbarButtonsWithTransients(pid_); }
 
-    // Records for a while with the pointer resting at `at`, then stops with K.
-    void RecordResting(QPoint at, int milliseconds)
+    // Records `ticks` entries with the pointer resting at `at`, then stops with K.
+    void RecordResting(QPoint at, size_t ticks)
     {
         ClickControl("Button1");
         WaitFor(Recording, "recording runs");
-        Xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())});
-        Sleep(milliseconds);
+        const size_t from = MoveAndWaitForEntry(at).entries.size();
+        WaitFor([from, ticks](const Snapshot& s) { return s.entries.size() >= from + ticks; }, "the ticks are recorded");
         XTestTap("key", "k");
         WaitFor(Idle, "K stops the recording");
     }
@@ -148,8 +148,9 @@ TEST_F(DesktopSession, AboutWindowIsADialogAboveItsOwnerWithNoTaskbarButtonOfIts
 TEST_F(DesktopSession, HiddenPlaybackTakesTheTaskbarButtonAwayAndEndsWithTheWindowAboveAndActive)
 {
     Start();
-    // Long enough a recording that the playback still runs when another window has opened.
-    RecordResting({900, 700}, 3000);
+    // Long enough a recording (five seconds of playback) that the playback still runs when another
+    // window has opened, however slowly the tools start.
+    RecordResting({900, 700}, 500);
     ClickControl("CheckBox1");
     WaitFor([](const Snapshot& s) { return s.controls.at("CheckBox1").checked; }, "Schovat po pusť to is ticked");
     ClickControl("Button3");
@@ -208,9 +209,7 @@ TEST_F(DesktopSession, QuickPressesDuringAnotherProgramsGrabCountAsWithoutIt)
     auto tapWhileRecording = [&](const Tap& tap, bool grabbed) {
         ClickControl("Button1");
         WaitFor(Recording, "recording runs");
-        Xdotool({"mousemove", QString::number(resting.x()), QString::number(resting.y())});
-        WaitFor([&restingEntry](const Snapshot& s) { return !s.entries.empty() && s.entries.back() == restingEntry; },
-                "the pointer's place is recorded");
+        MoveAndWaitForEntry(resting, restingEntry);
         QProcess* holder = nullptr;
         if (grabbed) {
             holder = &StartOther(BuildDir() + "/tests/e2e/grab-holder", {});

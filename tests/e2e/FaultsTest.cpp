@@ -74,7 +74,8 @@ TEST_P(EndedBySignalWhileTheDisplayStalls, EndsWithinTwoSecondsWithTheSignalsCod
     if (row.beforeStart) {
         PauseProxy();
         LaunchProgram(BuildDir() + "/mivoro-toy", {}, {"DISPLAY=" + display});
-        Sleep(500);
+        // A signal before the program has set its handler would end it as any process, at once.
+        WaitUntilProgramCatches(row.signal);
     } else {
         StartProgram({"DISPLAY=" + display});
         PauseProxy();

@@ -35,10 +35,11 @@ QString TextAfter(const QString& line, const QString& key)
     return at < 0 ? QString() : line.mid(at + key.size() + 2);
 }
 
-// Reads until the condition holds; fails the test after timeoutMs.
+// Reads until the condition holds; fails the test after timeoutMs, with what `describe` says of
+// the last state read.
 template <class State>
 State WaitUntil(const std::function<State()>& read, const std::function<bool(const State&)>& condition, const char* what,
-                int timeoutMs)
+                int timeoutMs, const std::function<std::string(const State&)>& describe = {})
 {
     QElapsedTimer clock;
     clock.start();
@@ -47,7 +48,9 @@ State WaitUntil(const std::function<State()>& read, const std::function<bool(con
         QThread::msleep(20);
         now = read();
     }
-    EXPECT_TRUE(condition(now)) << "timed out waiting until " << what;
+    if (!condition(now))
+        ADD_FAILURE() << "timed out after " << timeoutMs << " ms waiting until " << what
+                      << (describe ? "; last seen:\n" + describe(now) : std::string());
     return now;
 }
 
@@ -112,6 +115,37 @@ Snapshot Snapshot::Parse(const QString& text)
         }
     }
     return snapshot;
+}
+
+std::string EntriesBetween(const std::vector<std::string>& entries, size_t from, size_t to, size_t limit)
+{
+    to = std::min(to, entries.size());
+    from = std::min(std::max(from, to > limit ? to - limit : 0), to);
+    std::string text;
+    if (from > 0)
+        text += "    ...\n";
+    for (size_t i = from; i < to; ++i)
+        text += "    #" + std::to_string(i) + " " + entries[i] + "\n";
+    return text;
+}
+
+std::string Describe(const Snapshot& snapshot)
+{
+    if (snapshot.windows.empty())
+        return "  no window (the probe has written nothing yet)\n";
+    std::string text;
+    for (const auto& [name, window] : snapshot.windows) {
+        text += "  window " + name.toStdString() + (window.visible ? " visible" : " hidden") +
+                (window.enabled ? "" : " disabled") + ":";
+        for (const auto& [controlName, control] : window.controls) {
+            text += " " + controlName.toStdString() + (control.enabled ? "" : "(disabled)") +
+                    (control.checked ? "(checked)" : "");
+        }
+        text += "\n";
+    }
+    text += "  " + std::to_string(snapshot.entries.size()) + " entries\n" +
+            EntriesBetween(snapshot.entries, 0, snapshot.entries.size(), 12);
+    return text;
 }
 
 DesktopState DesktopState::Parse(const QString& text)
@@ -287,6 +321,24 @@ QString Session::ProgramErrors()
     return programErrors_;
 }
 
+void Session::WaitUntilProgramCatches(int signal, int timeoutMs)
+{
+    const QString status = QStringLiteral("/proc/%1/status").arg(program_->processId());
+    const auto caught = [&status] {
+        QFile file(status);
+        if (!file.open(QIODevice::ReadOnly))
+            return 0ULL;
+        const QString text = QString::fromLatin1(file.readAll());
+        return text.section(QStringLiteral("SigCgt:"), 1).section('\n', 0, 0).trimmed().toULongLong(nullptr, 16);
+    };
+    const unsigned long long bit = 1ULL << (signal - 1);
+    WaitUntil<unsigned long long>(caught, [bit](const unsigned long long& mask) { return (mask & bit) != 0; },
+                                  "the program catches the signal", timeoutMs, [this](const unsigned long long& mask) {
+                                      return "  SigCgt " + QString::number(mask, 16).toStdString() + "; standard error:\n" +
+                                             ProgramErrors().toStdString();
+                                  });
+}
+
 void Session::StopServer()
 {
     server_->terminate();
@@ -364,6 +416,15 @@ int Session::RunStatus(const QString& program, const QStringList& arguments, int
 {
     QProcess process;
     return RunOnDisplay(process, program, arguments, timeoutMs) ? process.exitCode() : -1;
+}
+
+void Session::WaitForStatus(const QString& program, const QStringList& arguments, int status, const char* what, int timeoutMs)
+{
+    WaitUntil<int>([&] { return RunStatus(program, arguments); }, [status](const int& now) { return now == status; }, what,
+                   timeoutMs, [&](const int& now) {
+                       return "  " + program.toStdString() + " " + arguments.join(' ').toStdString() + " exits with " +
+                              std::to_string(now) + ", not " + std::to_string(status) + "\n" + Describe(Read());
+                   });
 }
 
 QString Session::Run(const QString& program, const QStringList& arguments, int timeoutMs)
@@ -459,6 +520,18 @@ std::vector<PointerEvent> Session::Observed()
     return events;
 }
 
+std::vector<PointerEvent> Session::ObservedUntil(const std::function<bool(const std::vector<PointerEvent>&)>& condition,
+                                                 const char* what, int timeoutMs)
+{
+    return WaitUntil<std::vector<PointerEvent>>([this] { return Observed(); }, condition, what, timeoutMs,
+                                                [](const std::vector<PointerEvent>& seen) {
+                                                    std::string text = "  the observer saw " + std::to_string(seen.size()) + " events, the last ones:\n";
+                                                    for (size_t i = seen.size() > 16 ? seen.size() - 16 : 0; i < seen.size(); ++i)
+                                                        text += "    " + testing::PrintToString(seen[i]) + "\n";
+                                                    return text;
+                                                });
+}
+
 QPoint Session::ControlCentre(const QString& name, const QString& window)
 {
     const Snapshot now = Read();
@@ -493,7 +566,32 @@ Snapshot Session::Read()
 
 Snapshot Session::WaitFor(const std::function<bool(const Snapshot&)>& condition, const char* what, int timeoutMs)
 {
-    return WaitUntil<Snapshot>([this] { return Read(); }, condition, what, timeoutMs);
+    return WaitUntil<Snapshot>([this] { return Read(); }, condition, what, timeoutMs, [this](const Snapshot& last) {
+        std::string text = Describe(last);
+        if (program_)
+            text += "  the program's standard error so far:\n" + ProgramErrors().toStdString();
+        return text;
+    });
+}
+
+Snapshot Session::MoveAndWaitForEntry(QPoint to, const std::string& recordedAs, int timeoutMs)
+{
+    const size_t before = Read().entries.size();
+    Xdotool({QStringLiteral("mousemove"), QString::number(to.x()), QString::number(to.y())});
+    const std::string entry = recordedAs.empty() ? std::to_string(to.x()) + "," + std::to_string(to.y()) : recordedAs;
+    const std::string what = "a tick records the pointer at " + entry;
+    return WaitFor([&](const Snapshot& s) { return s.entries.size() > before && s.entries.back() == entry; }, what.c_str(),
+                   timeoutMs);
+}
+
+Snapshot Session::WaitForEntry(const std::string& entry, size_t from, int timeoutMs)
+{
+    const std::string what = "the list holds " + entry + " at #" + std::to_string(from) + " or later";
+    return WaitFor(
+        [&](const Snapshot& s) {
+            return s.entries.size() > from && std::find(s.entries.begin() + static_cast<long>(from), s.entries.end(), entry) != s.entries.end();
+        },
+        what.c_str(), timeoutMs);
 }
 
 void Session::Sleep(int milliseconds)

@@ -49,6 +49,35 @@ struct Snapshot {
     static Snapshot Parse(const QString& text);
 };
 
+// What a failure message shows of a snapshot: each window and its controls' states, how many
+// entries the list holds and its last ones.
+std::string Describe(const Snapshot& snapshot);
+// The entries from `from` to `to` (at most `limit` of them, the last ones), numbered, one a line.
+std::string EntriesBetween(const std::vector<std::string>& entries, size_t from, size_t to, size_t limit = 24);
+
+// Compares two lists (entries, pointer events) for EXPECT_PRED_FORMAT2; when they differ, says
+// where, with both lists around that place, rather than printing two long lists whole.
+template <class T>
+testing::AssertionResult SameList(const char* seenExpression, const char* expectedExpression, const std::vector<T>& seen,
+                                  const std::vector<T>& expected)
+{
+    size_t at = 0;
+    while (at < seen.size() && at < expected.size() && seen[at] == expected[at])
+        ++at;
+    if (at == seen.size() && at == expected.size())
+        return testing::AssertionSuccess();
+    const size_t from = at > 6 ? at - 6 : 0;
+    auto around = [from, at](const std::vector<T>& list) {
+        std::string text;
+        for (size_t i = from; i < list.size() && i < at + 7; ++i)
+            text += (i == at ? "  > #" : "    #") + std::to_string(i) + " " + testing::PrintToString(list[i]) + "\n";
+        return text;
+    };
+    return testing::AssertionFailure() << seenExpression << " (" << seen.size() << ") and " << expectedExpression << " ("
+                                       << expected.size() << ") differ first at #" << at << ".\n" << seenExpression
+                                       << ":\n" << around(seen) << expectedExpression << ":\n" << around(expected);
+}
+
 // What the independent observer saw the pointer and buttons do; button 1 left, 3 right.
 struct PointerEvent {
     enum Kind { Move, Press, Release } kind;
@@ -123,6 +152,8 @@ protected:
     // What the program has written to its standard error so far.
     QString ProgramErrors();
 
+    // Waits until the program has set a handler for the signal (its SigCgt in /proc).
+    void WaitUntilProgramCatches(int signal, int timeoutMs = 10000);
     // The program is to end with this exit code rather than 0.
     void ExpectExitCode(int code) { expectedExitCode_ = code; }
     // Lines on the program's standard error that hold this text are expected (the test checks
@@ -142,6 +173,10 @@ protected:
     QString Run(const QString& program, const QStringList& arguments, int timeoutMs = 10000);
     // Runs a command on the private display and gives its exit code.
     int RunStatus(const QString& program, const QStringList& arguments, int timeoutMs = 10000);
+    // Runs the command again until it exits with that code (what the X server shows has caught up
+    // with what the program did); fails the test after timeoutMs.
+    void WaitForStatus(const QString& program, const QStringList& arguments, int status, const char* what,
+                       int timeoutMs = 10000);
     void Xdotool(const QStringList& arguments) { Run(QStringLiteral("xdotool"), arguments); }
     // Starts another program on the private display, which runs until the test ends it or ends.
     QProcess& StartOther(const QString& program, const QStringList& arguments);
@@ -169,6 +204,10 @@ protected:
     // Starts the independent observer of the pointer; Observed() is what it has seen so far.
     void StartObserver();
     std::vector<PointerEvent> Observed();
+    // What it has seen, read until the condition holds: the program may show a playback over
+    // before the observer has passed on all it saw. Fails the test after timeoutMs.
+    std::vector<PointerEvent> ObservedUntil(const std::function<bool(const std::vector<PointerEvent>&)>& condition,
+                                            const char* what, int timeoutMs = 20000);
 
     // What the window manager shows now; WaitForDesktop reads until the condition holds.
     DesktopState ReadDesktop();
@@ -176,8 +215,23 @@ protected:
                                 int timeoutMs = 10000);
 
     Snapshot Read();
-    // Reads until the condition holds; fails the test after timeoutMs.
+    // Reads until the condition holds; fails the test after timeoutMs, saying what the program
+    // showed last and what it wrote on standard error.
     Snapshot WaitFor(const std::function<bool(const Snapshot&)>& condition, const char* what, int timeoutMs = 10000);
+
+    // Input that the program must have seen before the next comes. xdotool and XTest act within a
+    // few milliseconds, faster than the recorder's 10 ms tick: a release and the next press that
+    // no tick falls between are one held press, and a press belongs to the first tick after it,
+    // wherever the pointer is by then. These wait until the list shows the input.
+    //
+    // Moves the pointer (elsewhere than it is) and waits until a tick has recorded it there: an
+    // entry "x,y" at the end of the list, appended after the move. Every press and release before
+    // the move has then been seen by a tick too.
+    // `entry` is the entry expected when it is not "x,y" (the primary monitor's corner elsewhere
+    // than the screen's).
+    Snapshot MoveAndWaitForEntry(QPoint to, const std::string& entry = {}, int timeoutMs = 10000);
+    // Waits until the list holds `entry` at index `from` or later.
+    Snapshot WaitForEntry(const std::string& entry, size_t from = 0, int timeoutMs = 10000);
     void Sleep(int milliseconds);
 
     static QString BuildDir();

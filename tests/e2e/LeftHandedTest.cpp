@@ -76,12 +76,12 @@ TEST_F(LeftHanded, OnePressOfAPhysicalButtonGivesOneEntryOfThatButtonHeldOrQuick
     for (const Press& press : presses) {
         SCOPED_TRACE(press.name);
         StartRecording();
-        Xdotool({"mousemove", "600", "400"});
-        WaitFor([](const Snapshot& s) { return !s.entries.empty() && s.entries.back() == "600,400"; },
-                "the pointer's place is recorded");
+        const size_t from = MoveAndWaitForEntry({600, 400}).entries.size();
         if (press.held) {
+            // Held until a tick has seen it down, then several more.
             Xdotool({"mousedown", QString::number(press.button)});
-            Sleep(150);
+            const size_t held = WaitForEntry(press.entry, from).entries.size();
+            WaitFor([held](const Snapshot& s) { return s.entries.size() >= held + 5; }, "ticks while the button is held");
             Xdotool({"mouseup", QString::number(press.button)});
         } else {
             XTestTap("button", QString::number(press.button));
@@ -99,28 +99,33 @@ TEST_F(LeftHanded, PlaybackPressesTheSamePhysicalButtons)
 {
     Start();
     StartRecording();
-    Xdotool({"mousemove", "400", "320"});
-    Sleep(60);
+    // Each press waits until a tick has seen the input before it (see MoveAndWaitForEntry).
+    size_t from = MoveAndWaitForEntry({400, 320}).entries.size();
     XTestTap("button", "1");
-    Sleep(60);
-    Xdotool({"mousemove", "450", "350"});
+    WaitForEntry("400,320lklik", from);
+    from = MoveAndWaitForEntry({450, 350}).entries.size();
     Xdotool({"mousedown", "3"});
-    Sleep(80);
+    WaitForEntry("450,350rklik", from);
     Xdotool({"mouseup", "3"});
-    Sleep(60);
     StopRecording();
-    ASSERT_EQ(ClickEntries(Read().entries), (std::vector<std::string>{"400,320lklik", "450,350rklik"}));
+    ASSERT_EQ(ClickEntries(Read().entries), (std::vector<std::string>{"400,320lklik", "450,350rklik"}))
+        << e2e::Describe(Read());
 
     StartObserver();
     const QPoint pustTo = ControlCentre("Button3");
     QuickClick(pustTo, LogicalLeft);
-    WaitFor([](const Snapshot& s) { return s.controls.at("Button4").enabled; }, "playback runs");
+    const auto pressesOf = [pustTo](const std::vector<PointerEvent>& events) {
+        std::vector<PointerEvent> presses;
+        for (const PointerEvent& event : events) {
+            if (event.kind != PointerEvent::Move && QPoint(event.x, event.y) != pustTo)
+                presses.push_back(event);
+        }
+        return presses;
+    };
+    const std::vector<PointerEvent> presses =
+        pressesOf(ObservedUntil([&](const std::vector<PointerEvent>& seen) { return pressesOf(seen).size() >= 4; },
+                                "the observer sees the replayed presses"));
     WaitFor(Idle, "playback ends", 20000);
-    std::vector<PointerEvent> presses;
-    for (const PointerEvent& event : Observed()) {
-        if (event.kind != PointerEvent::Move && QPoint(event.x, event.y) != pustTo)
-            presses.push_back(event);
-    }
     EXPECT_EQ(presses, (std::vector<PointerEvent>{{PointerEvent::Press, 1, 400, 320},
                                                   {PointerEvent::Release, 1, 400, 320},
                                                   {PointerEvent::Press, 3, 450, 350},

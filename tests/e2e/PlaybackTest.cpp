@@ -5,6 +5,8 @@
 
 #include <QElapsedTimer>
 
+#include <functional>
+
 #include <algorithm>
 #include <iterator>
 #include <cstdio>
@@ -76,53 +78,84 @@ Events After(const Events& events, QPoint click)
 
 class Playback : public e2e::Session {
 protected:
-    // Records a path with quick and held presses of both buttons, stopped with K.
+    // Records a path with quick and held presses of both buttons, stopped with K. Each input waits
+    // until a tick has seen the one before: a tap that came before a tick saw the held button go
+    // up would be the same press, and a move before the tick that saw a press would take its
+    // click entry along.
     std::vector<std::string> RecordPath()
     {
         ClickControl("Button1");
         WaitFor([](const Snapshot& s) { return !s.controls.at("Button1").enabled && s.entries.size() >= 2; }, "recording runs");
-        Xdotool({"mousemove", "400", "320"});
-        Sleep(60);
-        Xdotool({"mousemove", "420", "330"});
-        Sleep(60);
+        MoveAndWaitForEntry({400, 320});
+        MoveAndWaitForEntry({420, 330});
+        size_t from = Read().entries.size();
         XTestTap("button", "1");
-        Sleep(60);
-        Xdotool({"mousemove", "450", "350"});
+        WaitForEntry("420,330lklik", from);
+        MoveAndWaitForEntry({450, 350});
+        from = Read().entries.size();
         Xdotool({"mousedown", "3"});
-        Sleep(80);
+        WaitForEntry("450,350rklik", from);
         Xdotool({"mouseup", "3"});
-        Xdotool({"mousemove", "470", "360"});
+        // The entry here comes from a tick that saw the button up: the tap below is a new press.
+        MoveAndWaitForEntry({470, 360});
+        from = Read().entries.size();
         XTestTap("button", "3");
         XTestTap("button", "1");
-        Sleep(60);
-        Xdotool({"mousemove", "480", "380"});
-        Sleep(60);
+        WaitForEntry("470,360rklik", from);
+        WaitForEntry("470,360lklik", from);
+        MoveAndWaitForEntry({480, 380});
         XTestTap("key", "k");
         return WaitFor(Idle, "the recording stops").entries;
     }
 
-    // Plays and returns what the observer saw, until the playback has ended.
-    Events PlayOnce()
+    // What the observer has seen since the click on "Pusť to" at `click`, once the condition holds.
+    Events ObservedUntil(QPoint click, const std::function<bool(const Events&)>& condition, const char* what,
+                         int timeoutMs = 20000)
+    {
+        return After(Session::ObservedUntil([&](const Events& all) { return condition(After(all, click)); }, what, timeoutMs),
+                     click);
+    }
+
+    // Plays and returns what the observer saw, once it has seen as many places as the entries
+    // give and the program shows the playback over.
+    Events PlayOnce(const std::vector<std::string>& entries)
     {
         StartObserver();
         QPoint pustTo = ControlCentre("Button3");
         QuickClick(pustTo);
-        WaitFor(Playing, "playback runs");
-        WaitFor(Idle, "playback ends", 20000);
-        Sleep(100);
-        return After(Observed(), pustTo);
+        const size_t places = Visited(Expected(entries)).size();
+        Events seen = ObservedUntil(
+            pustTo, [places](const Events& now) { return Visited(now).size() >= places; }, "the observer sees the whole playback");
+        WaitFor([](const Snapshot& s) { return Idle(s) && !Playing(s); }, "playback ends", 20000);
+        return seen;
     }
 };
+
+namespace {
+
+// Each click entry with the entries around it.
+std::string ClickEntries(const std::vector<std::string>& entries)
+{
+    std::string text;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].find("klik") != std::string::npos)
+            text += "\n" + e2e::EntriesBetween(entries, i > 2 ? i - 2 : 0, i + 3);
+    }
+    return text;
+}
+
+}  // namespace
 
 TEST_F(Playback, ReplaysEveryPositionInOrderAndEachClickOnceWhereItWasRecorded)
 {
     StartServer();
     StartProgram();
     std::vector<std::string> entries = RecordPath();
-    ASSERT_EQ(std::count_if(entries.begin(), entries.end(), [](auto& e) { return e.find("klik") != std::string::npos; }), 4);
+    ASSERT_EQ(std::count_if(entries.begin(), entries.end(), [](auto& e) { return e.find("klik") != std::string::npos; }), 4)
+        << "the click entries, each with the entries around it:" << ClickEntries(entries);
 
-    Events seen = PlayOnce();
-    EXPECT_EQ(Visited(seen), Visited(Expected(entries)));
+    Events seen = PlayOnce(entries);
+    EXPECT_PRED_FORMAT2(e2e::SameList, Visited(seen), Visited(Expected(entries)));
     // The pace: the last move of the pointer came that many entries after the first.
     size_t lastMove = 0;
     for (size_t i = 1; i < entries.size(); ++i) {
@@ -138,7 +171,7 @@ TEST_F(Playback, ReplaysEveryPositionInOrderAndEachClickOnceWhereItWasRecorded)
                     entries.size(), lastMove, played, played / static_cast<double>(lastMove));
     }
     Snapshot s = Read();
-    EXPECT_EQ(s.entries, entries) << "playback leaves the list as it was";
+    EXPECT_PRED_FORMAT2(e2e::SameList, s.entries, entries) << "playback leaves the list as it was";
     EXPECT_TRUE(s.windows.at("Form1").visible);
 }
 
@@ -148,8 +181,9 @@ TEST_F(Playback, HiddenWindowIsUnmappedWhilePlayingAndMappedAgainAtTheEnd)
     StartProgram();
     ClickControl("Button1");
     WaitFor([](const Snapshot& s) { return !s.controls.at("Button1").enabled; }, "recording runs");
-    Xdotool({"mousemove", "400", "400"});
-    Sleep(500);
+    // Three seconds of playback: time enough to see the window unmapped however slowly the tools start.
+    const size_t from = MoveAndWaitForEntry({400, 400}).entries.size();
+    WaitFor([from](const Snapshot& s) { return s.entries.size() >= from + 300; }, "300 ticks recorded");
     XTestTap("key", "k");
     WaitFor(Idle, "the recording stops");
 
@@ -157,10 +191,11 @@ TEST_F(Playback, HiddenWindowIsUnmappedWhilePlayingAndMappedAgainAtTheEnd)
     WaitFor([](const Snapshot& s) { return s.controls.at("CheckBox1").checked; }, "the hide box is ticked");
     QuickClick(ControlCentre("Button3"));
     WaitFor([](const Snapshot& s) { return !s.windows.at("Form1").visible; }, "the window hides");
-    EXPECT_EQ(RunStatus("xdotool", {"search", "--onlyvisible", "--name", "Mivoro toy"}), 1) << "no mapped window";
+    const QStringList search{"search", "--onlyvisible", "--name", "Mivoro toy"};
+    WaitForStatus("xdotool", search, 1, "no window of the program is mapped");
     Snapshot s = WaitFor([](const Snapshot& now) { return now.windows.at("Form1").visible; }, "the window shows again", 20000);
-    EXPECT_TRUE(Idle(s));
-    EXPECT_EQ(RunStatus("xdotool", {"search", "--onlyvisible", "--name", "Mivoro toy"}), 0) << "mapped again";
+    EXPECT_TRUE(Idle(s)) << e2e::Describe(s);
+    WaitForStatus("xdotool", search, 0, "the main window is mapped again");
 }
 
 TEST_F(Playback, LoopReplaysWholePassesUntilUnticked)
@@ -184,10 +219,17 @@ TEST_F(Playback, LoopReplaysWholePassesUntilUnticked)
     QuickClick(loopBox);
     WaitFor([](const Snapshot& s) { return !s.controls.at("CheckBox2").checked; }, "the loop box is unticked");
     WaitFor(Idle, "playback ends after the pass", 30000);
-    Sleep(100);
 
-    Events seen = Visited(After(Observed(), pustTo), {loopBox});
+    // The observer may pass on the last pass's end after the program shows the playback over.
+    Events seen = Visited(ObservedUntil(
+                              pustTo,
+                              [&](const Events& now) {
+                                  const size_t places = Visited(now, {loopBox}).size();
+                                  return places >= 3 * onePass && places % onePass == 0;
+                              },
+                              "the observer sees whole passes, three at least", 5000),
+                          {loopBox});
     ASSERT_GE(seen.size(), 3 * onePass) << "at least three passes";
     ASSERT_EQ(seen.size() % onePass, 0u) << "whole passes only";
-    EXPECT_EQ(seen, Visited(Expected(entries, static_cast<int>(seen.size() / onePass))));
+    EXPECT_PRED_FORMAT2(e2e::SameList, seen, Visited(Expected(entries, static_cast<int>(seen.size() / onePass))));
 }

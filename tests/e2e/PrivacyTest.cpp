@@ -2,11 +2,14 @@
 // no file and opens no socket but the X server's.
 #include "Harness.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <csignal>
 
 class Privacy : public e2e::Session {};
@@ -95,9 +98,10 @@ TEST_F(Privacy, IdleItHearsNothingTypedOrClickedElsewhere)
     StartProgram();
     // A recording come and gone: listening stops with it.
     ClickControl("Button1");
-    Sleep(200);
+    WaitFor([](const e2e::Snapshot& s) { return !s.controls.at("Button1").enabled && !s.entries.empty(); }, "recording runs");
     XTestTap("key", "k");
-    Sleep(200);
+    WaitFor([](const e2e::Snapshot& s) { return s.controls.at("Button1").enabled && !s.controls.at("Button2").enabled; },
+            "K stops the recording");
     // Another program has the focus; the pointer rests off both windows.
     StartOther("xmessage", {"-geometry", "+700+500", "another program"});
     QString other;
@@ -122,8 +126,20 @@ TEST_F(Privacy, IdleItHearsNothingTypedOrClickedElsewhere)
     const QString main = QString::number(Program().processId());
     traced.start(strace, {"-f", "-qq", "-o", log, "-e", "trace=recvmsg", "-p", main});
     ASSERT_TRUE(traced.waitForStarted());
-    // Until strace has attached to every thread.
-    Sleep(1000);
+    // Until strace has attached to every thread: each names its tracer in /proc.
+    const auto attached = [&main] {
+        const QStringList threads = QDir(QStringLiteral("/proc/%1/task").arg(main)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        return !threads.isEmpty() && std::all_of(threads.begin(), threads.end(), [&main](const QString& thread) {
+            QFile status(QStringLiteral("/proc/%1/task/%2/status").arg(main, thread));
+            return status.open(QIODevice::ReadOnly) &&
+                   !QString::fromLatin1(status.readAll()).contains(QRegularExpression(QStringLiteral("TracerPid:\\s+0\\n")));
+        });
+    };
+    QElapsedTimer clock;
+    clock.start();
+    while (!attached() && clock.elapsed() < 10000)
+        Sleep(20);
+    ASSERT_TRUE(attached()) << "strace has not attached to every thread of the program";
     for (int round = 0; round < 5; ++round) {
         for (const char* key : {"a", "k", "space"})
             XTestTap("key", key);

@@ -75,20 +75,19 @@ TEST_F(Recording, RecordsMovesQuickAndHeldPressesAndStopsOnKFromAnotherWindow)
     ClickControl("Button1");
     WaitFor([](const Snapshot& s) { return !s.controls.at("Button1").enabled && s.entries.size() >= 3; }, "recording runs");
 
-    Xdotool({"mousemove", "500", "300"});
-    Sleep(100);
-    Xdotool({"mousemove", "510", "320"});
-    Sleep(100);
+    // Each input waits until a tick has seen the one before (see MoveAndWaitForEntry).
+    const size_t first = MoveAndWaitForEntry({500, 300}).entries.size();
+    WaitFor([first](const Snapshot& s) { return s.entries.size() >= first + 4; }, "five ticks at 500,300");
+    MoveAndWaitForEntry({510, 320});
+    size_t from = Read().entries.size();
     XTestTap("button", "1");  // pressed and released before the next tick
-    Sleep(100);
-    Xdotool({"mousemove", "520", "330"});
-    Sleep(50);
+    WaitForEntry("510,320lklik", from);
+    MoveAndWaitForEntry({520, 330});
+    from = Read().entries.size();
     Xdotool({"mousedown", "3"});
-    Sleep(150);
-    Xdotool({"mousemove", "530", "340"});
-    Sleep(100);
+    WaitForEntry("520,330rklik", from);
+    MoveAndWaitForEntry({530, 340});
     Xdotool({"mouseup", "3"});
-    Sleep(100);
 
     // Another program takes the focus; K tapped there, quicker than a tick, stops the recording.
     QProcess other;
@@ -118,8 +117,9 @@ TEST_F(Recording, RecordsMovesQuickAndHeldPressesAndStopsOnKFromAnotherWindow)
     EXPECT_EQ(Read().entries.size(), s.entries.size()) << "nothing is appended after the stop";
 
     std::string start = std::to_string(jdi.x()) + "," + std::to_string(jdi.y());
-    EXPECT_EQ(Path(s.entries), (std::vector<std::string>{start, "500,300", "510,320", "510,320lklik", "510,320", "520,330",
-                                                          "520,330rklik", "520,330", "530,340"}));
+    EXPECT_PRED_FORMAT2(e2e::SameList, Path(s.entries),
+                        (std::vector<std::string>{start, "500,300", "510,320", "510,320lklik", "510,320", "520,330",
+                                                  "520,330rklik", "520,330", "530,340"}));
     // Every tick ends with its position entry. (A failed recording must not take the suite down.)
     ASSERT_FALSE(s.entries.empty());
     EXPECT_EQ(s.entries.back(), "530,340");
@@ -143,10 +143,8 @@ TEST_F(Recording, PointerLeftOfThePrimaryMonitorGivesNegativeX)
 
     ClickControl("Button1");
     WaitFor([](const Snapshot& s) { return !s.controls.at("Button1").enabled; }, "recording runs");
-    Xdotool({"mousemove", "100", "300"});
-    Sleep(100);
-    Xdotool({"mousemove", "1024", "0"});
-    Sleep(100);
+    MoveAndWaitForEntry({100, 300}, "-924,300");
+    MoveAndWaitForEntry({1024, 0}, "0,0");
     ClickControl("Button2");
     Snapshot s = WaitFor(Stopped, "Zastav jdění stops the recording");
     std::vector<std::string> path = Path(s.entries);
