@@ -221,6 +221,42 @@ std::wstring Position(POINT at)
     return std::to_wstring(at.x) + L"," + std::to_wstring(at.y);
 }
 
+std::string Narrow(const std::wstring& text)
+{
+    if (text.empty())
+        return {};
+    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string narrow(static_cast<size_t>(size), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(), size, nullptr, nullptr);
+    return narrow;
+}
+
+std::string DescribeWindow(HWND window)
+{
+    if (!::IsWindow(window))
+        return "  the window is gone\n";
+    std::string text = "  window \"" + Narrow(WindowText(window)) + "\"" + (::IsWindowVisible(window) ? " visible" : " hidden") +
+                       (::IsWindowEnabled(window) ? "" : " disabled") + ":";
+    for (HWND button : FindControls(window, L"Button")) {
+        text += " \"" + Narrow(WindowText(button)) + "\"" + (::IsWindowEnabled(button) ? "" : "(disabled)") +
+                (::SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED ? "(checked)" : "");
+    }
+    text += "\n";
+    for (HWND list : FindControls(window, WC_LISTVIEWW)) {
+        try {
+            const RemoteListView lines(list);
+            const int count = lines.Count();
+            text += "  list: " + std::to_string(count) + " entries";
+            for (int i = count > 12 ? count - 12 : 0; i < count; ++i)
+                text += (i == 0 || i == count - 12 ? ": " : " ") + ("#" + std::to_string(i)) + " " + Narrow(lines.Text(i));
+            text += "\n";
+        } catch (const std::exception& failure) {
+            text += std::string("  list: ") + failure.what() + "\n";
+        }
+    }
+    return text;
+}
+
 namespace {
 
 // The buffer in the list's process: an LVITEMW, then the text.

@@ -73,6 +73,11 @@ RECT ClientRect(HWND window);
 std::vector<HWND> VisibleTopLevelWindows(DWORD processId);
 // "x,y", as the program writes a position.
 std::wstring Position(POINT at);
+// UTF-8, for failure messages.
+std::string Narrow(const std::wstring& text);
+// What a failure message shows of a window: its caption, whether it is visible and enabled, each
+// button's text and state, and for each list view its count and last entries.
+std::string DescribeWindow(HWND window);
 
 // Another process's list view, read as Windows UI tests read one: the count by message, each text
 // through a buffer in the list's own process.

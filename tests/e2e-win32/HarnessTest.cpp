@@ -81,20 +81,30 @@ TEST_F(MainWindow, PlaybackIsSeenByThePointerSamplerAndTheClickWitness)
     ClickWitness witness(RECT{680, 580, 900, 760});
     const std::vector<POINT> path = {{700, 600}, {760, 650}, {850, 720}};
     const std::vector<std::wstring> entries = Record(path, 1);
-    witness.Pump(std::chrono::milliseconds(100));
+    // The press comes in through the test's own message queue, when it comes.
+    WaitUntil([&] {
+        witness.Pump(std::chrono::milliseconds(20));
+        return !witness.Presses().empty();
+    });
     const size_t pressesWhileRecording = witness.Presses().size();
     ASSERT_EQ(pressesWhileRecording, 1u);
     MovePointer(10, 10);
 
     PointerSampler sampler;
     ClickControl(play);
-    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(play) == FALSE; }));
-    // The witness's presses come in through the test's own message queue.
+    // Until the pointer has reached the path's end and "Pusť to" is back: a playback this short
+    // may be over before a look finds "Pusť to" disabled. The witness's presses come in through
+    // the test's own message queue.
     ASSERT_TRUE(WaitUntil([&] {
         witness.Pump(std::chrono::milliseconds(20));
-        return ::IsWindowEnabled(play) != FALSE;
-    }));
+        const auto samples = sampler.Samples();
+        return !samples.empty() && Position(samples.back().at) == Position(path.back()) && ::IsWindowEnabled(play) != FALSE;
+    })) << DescribeWindow(window);
     const std::vector<PointerSampler::Sample> samples = sampler.Stop();
+    WaitUntil([&] {
+        witness.Pump(std::chrono::milliseconds(20));
+        return witness.Presses().size() > pressesWhileRecording;
+    });
 
     // The path, in order, as the pointer went through it.
     std::vector<std::wstring> seen;

@@ -8,9 +8,13 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace e2e {
@@ -37,18 +41,43 @@ protected:
         process.reset();
     }
 
-    // Records the pointer along the path (in screen pixels), a left click at the point after
-    // clickAfter, then K; returns the list as the recording left it.
-    std::vector<std::wstring> Record(const std::vector<POINT>& path, size_t clickAfter = SIZE_MAX)
+    // Waits until each button is enabled or not as given. A handler changes the buttons one after
+    // another, and another process can read them between two of its changes: a state read at one
+    // moment is not yet the state the program settles in.
+    testing::AssertionResult ButtonsBecome(std::initializer_list<std::pair<HWND, bool>> states,
+                                           std::chrono::milliseconds timeout = std::chrono::seconds(10))
+    {
+        const auto settled = [&] {
+            for (const auto& [button, enabled] : states) {
+                if ((::IsWindowEnabled(button) != FALSE) != enabled)
+                    return false;
+            }
+            return true;
+        };
+        if (WaitUntil(settled, timeout))
+            return testing::AssertionSuccess();
+        std::string expected;
+        for (const auto& [button, enabled] : states)
+            expected += " \"" + Narrow(WindowText(button)) + "\"" + (enabled ? " enabled" : " disabled");
+        return testing::AssertionFailure() << "timed out after " << timeout.count() << " ms waiting until" << expected
+                                           << "; last seen:\n" << DescribeWindow(window);
+    }
+
+    // Records the pointer along the path (in screen pixels), each point for ticksPerPoint ticks at
+    // least, a left click at the point after clickAfter, then K; returns the list as the recording
+    // left it.
+    std::vector<std::wstring> Record(const std::vector<POINT>& path, size_t clickAfter = SIZE_MAX, int ticksPerPoint = 2)
     {
         MovePointer(path.front().x, path.front().y);
         ClickControl(record);
-        EXPECT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(stop) != FALSE; }));
+        EXPECT_TRUE(ButtonsBecome({{record, false}, {stop, true}}));
         RemoteListView lines(list);
-        // Each point held until two more ticks have recorded, however busy the machine.
+        // Each point held until more ticks have recorded, however busy the machine: the first
+        // entry counted may be a tick's that read the pointer before the move.
         const auto holdForTwoTicks = [&] {
             const int before = lines.Count();
-            EXPECT_TRUE(WaitUntil([&] { return lines.Count() >= before + 2; })) << "the recording stalled";
+            EXPECT_TRUE(WaitUntil([&] { return lines.Count() >= before + std::max(ticksPerPoint, 2); }))
+                << "the recording stalled\n" << DescribeWindow(window);
         };
         for (size_t i = 0; i < path.size(); ++i) {
             MovePointer(path[i].x, path[i].y);
@@ -65,12 +94,12 @@ protected:
                             return true;
                     }
                     return false;
-                })) << "the click was not recorded";
+                })) << "the click was not recorded\n" << DescribeWindow(window);
                 holdForTwoTicks();
             }
         }
         TapKey('K');
-        EXPECT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(record) != FALSE; })) << "K did not stop the recording";
+        EXPECT_TRUE(ButtonsBecome({{record, true}, {stop, false}, {play, true}})) << "K did not stop the recording";
         return RemoteListView(list).Texts();
     }
 

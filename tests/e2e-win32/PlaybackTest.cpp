@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -88,7 +89,9 @@ protected:
 
 TEST_F(Controls, LoopingPlaybackStartsAgainAtTheFirstEntryUntilUntickedThenEndsAtTheEndOfThePass)
 {
-    Record(Path);
+    // Each point held for five ticks: the sampler, a thread of the test's own, sees each of them
+    // also when the machine is busy.
+    Record(Path, SIZE_MAX, 5);
     MovePointer(Aside.x, Aside.y);
     ASSERT_NO_FATAL_FAILURE(SetTicked(loop, true));
 
@@ -102,10 +105,10 @@ TEST_F(Controls, LoopingPlaybackStartsAgainAtTheFirstEntryUntilUntickedThenEndsA
     // Unticked while a pass is at its first entry: that pass still plays to its last one.
     ASSERT_TRUE(WaitUntil([] { return Position(Pointer()) == Position(Path.front()); }));
     ASSERT_NO_FATAL_FAILURE(SetTicked(loop, false));
-    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(play) != FALSE; })) << "the playback goes on unticked";
+    // The end of a playback enables "Pusť to", then disables "Zastav pusť to": both are waited for.
+    ASSERT_TRUE(ButtonsBecome({{play, true}, {stopPlaying, false}})) << "the playback goes on unticked";
     const std::vector<std::wstring> visited = Visited(sampler.Stop());
     EXPECT_EQ(Position(Pointer()), Position(Path.back())) << "the last pass was cut short";
-    EXPECT_FALSE(::IsWindowEnabled(stopPlaying));
     EXPECT_TRUE(::IsWindowVisible(window));
 
     // Every pass after the first began right after the last entry of the one before.
@@ -121,7 +124,9 @@ TEST_F(Controls, LoopingPlaybackStartsAgainAtTheFirstEntryUntilUntickedThenEndsA
 
 TEST_F(Controls, HiddenPlaybackLeavesNoWindowOnTheScreenUntilItEnds)
 {
-    Record(Path);
+    // Each point held for ten ticks: the playback lasts long enough to be looked at while it runs,
+    // also when the machine is busy.
+    Record(Path, SIZE_MAX, 10);
     MovePointer(Aside.x, Aside.y);
     ASSERT_NO_FATAL_FAILURE(SetTicked(hide, true));
 
@@ -139,11 +144,13 @@ TEST_F(Controls, HiddenPlaybackLeavesNoWindowOnTheScreenUntilItEnds)
         EXPECT_EQ(windows, 0u) << "a window of the program is on the screen with the pointer at " << std::string(at.begin(), at.end());
         return false;
     };
-    ASSERT_TRUE(WaitUntil(ended)) << "the playback did not end";
+    ASSERT_TRUE(WaitUntil(ended)) << "the playback did not end\n" << DescribeWindow(window);
     EXPECT_GT(looksWhilePlaying, 0) << "the playback was not seen going on";
+    // The end of a playback shows the window, enables "Pusť to", then disables "Zastav pusť to":
+    // "Pusť to" enabled is not yet the end of it.
+    EXPECT_TRUE(ButtonsBecome({{play, true}, {stopPlaying, false}}));
     EXPECT_TRUE(::IsWindowVisible(window)) << "the window did not come back";
     EXPECT_EQ(VisibleTopLevelWindows(process->Id()), std::vector<HWND>{window});
-    EXPECT_FALSE(::IsWindowEnabled(stopPlaying));
 }
 
 TEST_F(Controls, SmazatAfterARecordingEmptiesTheListAndDisablesPlay)
@@ -152,10 +159,8 @@ TEST_F(Controls, SmazatAfterARecordingEmptiesTheListAndDisablesPlay)
     ASSERT_TRUE(::IsWindowEnabled(play));
     ClickControl(erase);
     RemoteListView lines(list);
-    EXPECT_TRUE(WaitUntil([&] { return lines.Count() == 0; })) << lines.Count() << " entries left";
-    EXPECT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(play) == FALSE; }));
-    EXPECT_TRUE(::IsWindowEnabled(record));
-    EXPECT_FALSE(::IsWindowEnabled(stop));
+    EXPECT_TRUE(WaitUntil([&] { return lines.Count() == 0; })) << DescribeWindow(window);
+    EXPECT_TRUE(ButtonsBecome({{play, false}, {record, true}, {stop, false}}));
 }
 
 TEST_F(Controls, SmazatDuringARecordingEmptiesTheListWhichTheRecordingGoesOnFilling)
@@ -163,17 +168,17 @@ TEST_F(Controls, SmazatDuringARecordingEmptiesTheListWhichTheRecordingGoesOnFill
     MovePointer(Path.front().x, Path.front().y);
     ClickControl(record);
     RemoteListView lines(list);
-    ASSERT_TRUE(WaitUntil([&] { return lines.Count() >= 50; }));
+    ASSERT_TRUE(WaitUntil([&] { return lines.Count() >= 50; })) << DescribeWindow(window);
     ClickControl(erase);
-    ASSERT_TRUE(WaitUntil([&] { return lines.Count() < 50; })) << "the list was not emptied";
+    ASSERT_TRUE(WaitUntil([&] { return lines.Count() < 50; })) << "the list was not emptied\n" << DescribeWindow(window);
     const int afterwards = lines.Count();
     MovePointer(Path.back().x, Path.back().y);
-    ASSERT_TRUE(WaitUntil([&] { return lines.Count() >= afterwards + 5; })) << "the recording stopped";
+    ASSERT_TRUE(WaitUntil([&] { return lines.Count() >= afterwards + 5; })) << "the recording stopped\n" << DescribeWindow(window);
     EXPECT_TRUE(::IsWindowEnabled(stop));
     EXPECT_EQ(lines.Text(lines.Count() - 1), Position(Path.back()));
 
     TapKey('K');
-    EXPECT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(play) != FALSE; })) << "K did not stop the recording";
+    EXPECT_TRUE(ButtonsBecome({{play, true}, {record, true}, {stop, false}})) << "K did not stop the recording";
 }
 
 }  // namespace
