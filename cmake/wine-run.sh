@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
-# Runs a Windows program under Wine:  wine-run.sh program.exe [arguments...]
+# Runs a Windows program under Wine:  wine-run.sh [--private-display] program.exe [arguments...]
 # Wine's prefix is WINEPREFIX when set, otherwise wine-prefix/ in the build tree that holds the
-# program (the first folder above it with a CMakeCache.txt), made on first use. Without a DISPLAY
-# the program gets an Xvfb of its own, since Wine makes no window without an X server; programs
-# sharing a prefix then run one at a time, and the prefix's Wine session ends with the program,
-# before its X server goes. Wine's own chatter is off unless WINEDEBUG says otherwise.
+# program (the first folder above it with a CMakeCache.txt), made on first use. With
+# --private-display (how CTest runs the Windows tests), or without a DISPLAY, the program gets an
+# Xvfb of its own, since Wine makes no window without an X server: a test's windows never open on
+# the caller's screen, where a click or a key of theirs could change a result. Programs sharing a
+# prefix then run one at a time, and the prefix's Wine session ends with the program, before its
+# X server goes. Wine's own chatter is off unless WINEDEBUG says otherwise.
 set -euo pipefail
+private=
+if [[ ${1:-} == --private-display ]]; then
+  private=1
+  shift
+fi
 program=$1
 shift
 
@@ -29,7 +36,11 @@ done
 mkdir -p "$(dirname "$WINEPREFIX")"
 exec 9>"$WINEPREFIX.lock"
 xvfb=
-if [[ -z ${DISPLAY:-} ]] && command -v Xvfb >/dev/null; then
+if [[ -n $private ]] && ! command -v Xvfb >/dev/null; then
+  echo "wine-run.sh: --private-display needs Xvfb (Debian package xvfb)" >&2
+  exit 2
+fi
+if [[ -n $private || -z ${DISPLAY:-} ]] && command -v Xvfb >/dev/null; then
   flock 9
   coproc XVFB { exec 9>&-; exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset 2>/dev/null; }
   xvfb=$XVFB_PID
