@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs test suites many times over, shuffled, alone or beside busy processes, and tells which
 # tests failed in which runs:
-#   scripts/stress-tests.sh [-n RUNS] [-k BUSY] [-f FILTER] [-o DIR] SUITE...
+#   scripts/stress-tests.sh [-n RUNS] [-k BUSY] [-f FILTER] [-o DIR] [-C TREE] SUITE...
 # Suites (each from a build that scripts/test.sh makes; build it first):
 #   unit       the unit tests (build/)
 #   e2e        the Linux end-to-end tests, without the soak run (build/)
@@ -14,29 +14,32 @@
 # -k BUSY    processes kept busy beside the runs, at normal priority (default 0):
 #            sh -c 'while :; do :; done'
 # -f FILTER  a GoogleTest filter, to stress some tests only (--gtest_filter)
-# -o DIR     where the logs go (default build/stress/<date-time>/); every run has a log of its
-#            own, which no later run overwrites
+# -o DIR     where the logs go (default build/stress/<date-time>/ in this tree); every run has a
+#            log of its own, which no later run overwrites
+# -C TREE    run the builds of another checkout (an older one, to see a test fail as it was)
 # Prints one line a run as it ends, then a table: each test (named after the invocation that ran
 # it: win-e2e-toy-144/Controls.X), its runs, its failures, and the log of each failing run. Exits with 1 when any run failed.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-root=$PWD
+self=$(realpath "$0")
+cd "$(dirname "$self")/.."
 
 runs=10
 busy=0
 filter=
 out=
-while getopts n:k:f:o: option; do
+tree=$PWD
+while getopts n:k:f:o:C: option; do
   case $option in
     n) runs=$OPTARG ;;
     k) busy=$OPTARG ;;
     f) filter=$OPTARG ;;
     o) out=$OPTARG ;;
-    *) sed -n '2,22p' "$0" >&2; exit 2 ;;
+    C) tree=$OPTARG ;;
+    *) sed -n '2,24p' "$self" >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
-[[ $# -gt 0 ]] || { sed -n '2,22p' "$0" >&2; exit 2; }
+[[ $# -gt 0 ]] || { sed -n '2,24p' "$self" >&2; exit 2; }
 
 if [[ -z $out ]]; then
   out=build/stress/$(date +%Y%m%d-%H%M%S)
@@ -45,6 +48,8 @@ if [[ -z $out ]]; then
 fi
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
+cd "$tree"
+root=$PWD
 
 # What each suite runs, one invocation a line: a label, then the command; the GoogleTest flags of
 # the run go after it. The label names the log and the table's rows of that invocation.
@@ -126,15 +131,15 @@ for ((run = 1; run <= runs; run++)); do
       took=$(($(date +%s) - started))
       # Every test's outcome, from GoogleTest's own lines; a test that started and never ended
       # (a crash, the time limit) failed.
-      awk -v log="$log" -v status="$status" -v label="$label" '
+      awk -v logfile="$log" -v status="$status" -v label="$label" '
         { sub(/\r$/, "") }
         /^\[ RUN      \] / { running = label "/" $4; next }
-        /^\[       OK \] / && running != "" { print running, log, "ok"; running = ""; next }
-        /^\[  SKIPPED \] / && running != "" { print running, log, "skipped"; running = ""; next }
-        /^\[  FAILED  \] / && running != "" { print running, log, "failed"; running = ""; failures++; next }
+        /^\[       OK \] / && running != "" { print running, logfile, "ok"; running = ""; next }
+        /^\[  SKIPPED \] / && running != "" { print running, logfile, "skipped"; running = ""; next }
+        /^\[  FAILED  \] / && running != "" { print running, logfile, "failed"; running = ""; failures++; next }
         END {
-          if (running != "") print running, log, "failed"
-          else if (status != 0 && failures == 0) print label "/(exit-status-" status ")", log, "failed"
+          if (running != "") print running, logfile, "failed"
+          else if (status != 0 && failures == 0) print label "/(exit-status-" status ")", logfile, "failed"
         }
 ' "$log" >>"$results"
       outcome=passed
