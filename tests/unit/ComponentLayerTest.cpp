@@ -258,7 +258,10 @@ TEST_F(ComponentLayer, ListBoxReadsAppendsAndRefuses)
     // (The list is not shown: its view hears of the lines a moment later.)
     QElapsedTimer waited;
     waited.start();
-    while (waited.elapsed() < vcl::qt::TextListModel::CatchUpMs + 50)
+    // At least the catch-up time, and on a busy machine, where its timer comes late, until the view
+    // has both lines.
+    while (waited.elapsed() < vcl::qt::TextListModel::CatchUpMs + 50 ||
+           (vcl::qt::ViewOf(list)->model()->rowCount() < 2 && waited.elapsed() < 5000))
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_EQ(vcl::qt::ViewOf(list)->model()->index(1, 0).data().toString(), "3,4lklik") << "shown as stored";
     for (int outside : {-1, 2}) {

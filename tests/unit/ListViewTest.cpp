@@ -39,12 +39,15 @@ protected:
         window->show();
         QApplication::processEvents();
     }
-    // Runs the event loop until rows below the view have been told to it, and a little longer.
-    static void AwaitCatchUp()
+    // Runs the event loop until rows below the view have been told to it, and a little longer: at
+    // least the catch-up time and 50 ms, and on a busy machine, where the catch-up's timer comes
+    // late, until the view has every row (5 s at most).
+    void AwaitCatchUp()
     {
         QElapsedTimer waited;
         waited.start();
-        while (waited.elapsed() < vcl::qt::TextListModel::CatchUpMs + 50)
+        while (waited.elapsed() < vcl::qt::TextListModel::CatchUpMs + 50 ||
+               (ToldRows() != list.Items().Count() && waited.elapsed() < 5000))
             QApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     int ToldRows() { return View()->model()->rowCount(); }
