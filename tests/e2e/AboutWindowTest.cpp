@@ -182,7 +182,7 @@ TEST_F(AboutWindow, RecordingBehindItGrowsAndKStopsIt)
     Xdotool({"key", "Tab", "Return"});
     Snapshot s = WaitFor([](const Snapshot& now) { return AboutHidden(now) && RecordingStopped(now); },
                          "the main window is back with the recording stopped");
-    EXPECT_EQ(s.entries.size(), last);
+    EXPECT_EQ(s.entries.size(), last) << e2e::EntriesBetween(s.entries, last > 3 ? last - 3 : 0, s.entries.size());
 }
 
 TEST_F(AboutWindow, MainWindowTakesNoClicksWhileItIsOpen)

@@ -173,3 +173,53 @@ TEST_F(SessionEnvironment, IsTheSessionsOwnWhateverTheCallerHasSet)
             << folder << " is open to its owner only";
     }
 }
+
+// A wait that runs out says what the program showed last and what it wrote on standard error, so
+// that a failure is understood from its log alone.
+TEST_F(StandInSession, AWaitThatRunsOutSaysWhatTheProgramShowedAndWrote)
+{
+    ExpectOnStandardError("a line of its own");
+    Launch("exit:0", {"mivoro-toy: a line of its own"});
+    // What the probe would write of the program.
+    QFile probe(ScratchPath("probe.txt"));
+    ASSERT_TRUE(probe.open(QIODevice::WriteOnly));
+    probe.write("window Form1 visible=1 active=1 enabled=1 x=0 y=0 w=440 h=193 title=Mivoro toy\n"
+                "control Button1 role=43 enabled=0 checked=0 focused=0 x=128 y=8 w=75 h=25 sx=0 sy=0 text=Jdi\n"
+                "control CheckBox2 role=44 enabled=1 checked=1 focused=0 x=0 y=0 w=1 h=1 sx=0 sy=0 text=Pouštět dokola\n");
+    for (int i = 0; i < 30; ++i)
+        probe.write("entry " + QByteArray::number(i) + ",7\n");
+    probe.close();
+
+    testing::TestPartResultArray results;
+    {
+        testing::ScopedFakeTestPartResultReporter spy(testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD,
+                                                      &results);
+        WaitFor([](const e2e::Snapshot&) { return false; }, "what never comes", 100);
+    }
+    ASSERT_EQ(results.size(), 1);
+    const std::string said = results.GetTestPartResult(0).message();
+    for (const char* shown : {"timed out after 100 ms waiting until what never comes", "window Form1 visible",
+                              "Button1(disabled)", "CheckBox2(checked)", "30 entries", "#29 29,7", "a line of its own"})
+        EXPECT_NE(said.find(shown), std::string::npos) << "missing \"" << shown << "\" in:\n" << said;
+    EXPECT_EQ(said.find("#3 3,7"), std::string::npos) << "only the last entries:\n" << said;
+}
+
+// Two long lists that differ are shown where they differ, not whole.
+TEST(SameList, SaysWhereTwoListsFirstDifferAndShowsBothAroundThere)
+{
+    std::vector<std::string> seen, expected;
+    for (int i = 0; i < 40; ++i) {
+        seen.push_back(std::to_string(i) + ",0");
+        expected.push_back(std::to_string(i) + ",0");
+    }
+    expected[20] = "20,0lklik";
+    EXPECT_TRUE(e2e::SameList("seen", "expected", seen, seen));
+    const testing::AssertionResult result = e2e::SameList("seen", "expected", seen, expected);
+    ASSERT_FALSE(result);
+    const std::string said = result.message();
+    for (const char* shown : {"seen (40) and expected (40) differ first at #20", "> #20 \"20,0\"", "> #20 \"20,0lklik\"",
+                              "#14 \"14,0\"", "#26 \"26,0\""})
+        EXPECT_NE(said.find(shown), std::string::npos) << "missing \"" << shown << "\" in:\n" << said;
+    for (const char* left : {"#13 ", "#27 "})
+        EXPECT_EQ(said.find(left), std::string::npos) << "\"" << left << "\" is far from the difference:\n" << said;
+}

@@ -89,7 +89,8 @@ TEST_F(LeftHanded, OnePressOfAPhysicalButtonGivesOneEntryOfThatButtonHeldOrQuick
         const size_t after = Read().entries.size();
         WaitFor([after](const Snapshot& s) { return s.entries.size() >= after + 10; }, "ticks after the press");
         StopRecording();
-        EXPECT_EQ(ClickEntries(Read().entries), std::vector<std::string>{press.entry});
+        const Snapshot s = Read();
+        EXPECT_EQ(ClickEntries(s.entries), std::vector<std::string>{press.entry}) << e2e::Describe(s);
         QuickClick(ControlCentre("Button5"), LogicalLeft);
         WaitFor([](const Snapshot& s) { return s.entries.empty(); }, "Smazat empties the list");
     }

@@ -114,7 +114,11 @@ TEST_F(Recording, RecordsMovesQuickAndHeldPressesAndStopsOnKFromAnotherWindow)
     other.waitForFinished();
     EXPECT_TRUE(s.controls.at("Button3").enabled);
     Sleep(200);
-    EXPECT_EQ(Read().entries.size(), s.entries.size()) << "nothing is appended after the stop";
+    const Snapshot later = Read();
+    const size_t stoppedAt = s.entries.size();
+    EXPECT_EQ(later.entries.size(), stoppedAt)
+        << "nothing is appended after the stop:\n"
+        << e2e::EntriesBetween(later.entries, stoppedAt > 3 ? stoppedAt - 3 : 0, later.entries.size());
 
     std::string start = std::to_string(jdi.x()) + "," + std::to_string(jdi.y());
     EXPECT_PRED_FORMAT2(e2e::SameList, Path(s.entries),
