@@ -9,6 +9,7 @@
 #   win-unit   the Windows unit, forms, Win32 layer and resources tests under Wine (build-win/)
 #   win-e2e    the Windows end-to-end tests under Wine, at 96 and 144 DPI, on the program and on
 #              the harness's stand-in (build-win/)
+#   or one invocation of a suite, by the label the table gives it (win-e2e-toy-144, win-forms)
 # -n RUNS    runs of each suite (default 10); every run is shuffled with a seed of its own, which
 #            the run's log and the table give (GoogleTest's --gtest_shuffle --gtest_random_seed)
 # -k BUSY    processes kept busy beside the runs, at normal priority (default 0):
@@ -18,7 +19,8 @@
 #            log of its own, which no later run overwrites
 # -C TREE    run the builds of another checkout (an older one, to see a test fail as it was)
 # Prints one line a run as it ends, then a table: each test (named after the invocation that ran
-# it: win-e2e-toy-144/Controls.X), its runs, its failures, and the log of each failing run. Exits with 1 when any run failed.
+# it: win-e2e-toy-144/Controls.X), its runs, its failures, and the log of each failing run.
+# Exits with 1 when any run failed.
 set -euo pipefail
 self=$(realpath "$0")
 cd "$(dirname "$self")/.."
@@ -35,11 +37,11 @@ while getopts n:k:f:o:C: option; do
     f) filter=$OPTARG ;;
     o) out=$OPTARG ;;
     C) tree=$OPTARG ;;
-    *) sed -n '2,24p' "$self" >&2; exit 2 ;;
+    *) sed -n '2,26p' "$self" >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
-[[ $# -gt 0 ]] || { sed -n '2,24p' "$self" >&2; exit 2; }
+[[ $# -gt 0 ]] || { sed -n '2,26p' "$self" >&2; exit 2; }
 
 if [[ -z $out ]]; then
   out=build/stress/$(date +%Y%m%d-%H%M%S)
@@ -73,8 +75,14 @@ invocations() {
         echo "win-e2e-standin-$dpi tests/e2e-win32/run-under-wine.sh --dpi $dpi build-win/tests/e2e-win32/e2e_win32_tests.exe build-win/tests/e2e-win32/mivoro-standin.exe --gtest_filter=MainWindow.*"
       done ;;
     *)
-      echo "stress-tests.sh: no suite named $1 (unit, e2e, asan-e2e, win-unit, win-e2e)" >&2
-      return 2 ;;
+      # One invocation of a suite, by its label (win-e2e-toy-144, win-forms).
+      local all
+      all=$(for suite in unit e2e asan-e2e win-unit win-e2e; do invocations $suite; done | awk -v label="$1" '$1 == label')
+      if [[ -z $all ]]; then
+        echo "stress-tests.sh: no suite named $1 (unit, e2e, asan-e2e, win-unit, win-e2e, or one of their labels)" >&2
+        return 2
+      fi
+      echo "$all" ;;
   esac
 }
 
