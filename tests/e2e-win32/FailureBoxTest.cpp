@@ -107,12 +107,10 @@ TEST_F(FailureBox, ARefusedTimerIsReportedUnderTheApplicationTitleAndTheProgramG
     ASSERT_EQ(icons.size(), 1u) << "no icon in the box";
     // What the box shows on the screen, among the system's message box icons.
     std::string icon;
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-            icon = ShownSystemIcon(icons[0]);
-            return icon == "Stop";
-        },
-        std::chrono::seconds(2)))
+    EXPECT_TRUE(WaitUntil([&] {
+        icon = ShownSystemIcon(icons[0]);
+        return icon == "Stop";
+    }))
         << "the box shows the " << icon << " icon";
     const std::vector<HWND> buttons = FindControls(box, L"Button");
     std::vector<std::wstring> shown;

@@ -27,8 +27,10 @@ struct HandleCloser {
 };
 using UniqueHandle = std::unique_ptr<std::remove_pointer_t<HANDLE>, HandleCloser>;
 
-// Polls until the condition holds or the time is up; says whether it held.
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+// Polls until the condition holds or the time is up; says whether it held. The deadline is
+// generous: on a machine busy with other work ticks come late, and it is only reached when
+// something is wrong.
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(30));
 
 // The program under test, started with CreateProcess; ended (if still running) with the object.
 class Process {

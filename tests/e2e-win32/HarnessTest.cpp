@@ -80,7 +80,9 @@ TEST_F(MainWindow, PlaybackIsSeenByThePointerSamplerAndTheClickWitness)
 {
     ClickWitness witness(RECT{680, 580, 900, 760});
     const std::vector<POINT> path = {{700, 600}, {760, 650}, {850, 720}};
-    const std::vector<std::wstring> entries = Record(path, 1);
+    // Each point held for ten ticks: the sampler, a thread of the test's own, sees each of them
+    // also when the machine is busy.
+    const std::vector<std::wstring> entries = Record(path, 1, 10);
     // The press comes in through the test's own message queue, when it comes.
     WaitUntil([&] {
         witness.Pump(std::chrono::milliseconds(20));

@@ -45,7 +45,7 @@ protected:
     // another, and another process can read them between two of its changes: a state read at one
     // moment is not yet the state the program settles in.
     testing::AssertionResult ButtonsBecome(std::initializer_list<std::pair<HWND, bool>> states,
-                                           std::chrono::milliseconds timeout = std::chrono::seconds(10))
+                                           std::chrono::milliseconds timeout = std::chrono::seconds(30))
     {
         const auto settled = [&] {
             for (const auto& [button, enabled] : states) {

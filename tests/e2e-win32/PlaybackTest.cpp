@@ -89,9 +89,9 @@ protected:
 
 TEST_F(Controls, LoopingPlaybackStartsAgainAtTheFirstEntryUntilUntickedThenEndsAtTheEndOfThePass)
 {
-    // Each point held for five ticks: the sampler, a thread of the test's own, sees each of them
+    // Each point held for ten ticks: the sampler, a thread of the test's own, sees each of them
     // also when the machine is busy.
-    Record(Path, SIZE_MAX, 5);
+    Record(Path, SIZE_MAX, 10);
     MovePointer(Aside.x, Aside.y);
     ASSERT_NO_FATAL_FAILURE(SetTicked(loop, true));
 

@@ -218,9 +218,23 @@ TEST_F(DesktopSession, QuickPressesDuringAnotherProgramsGrabCountAsWithoutIt)
         }
         const size_t before = Read().entries.size();
         XTestTap(tap.what, tap.which);
-        // By then the next tick has looked, and a tap that stops the recording has stopped it.
-        Snapshot s = WaitFor([before](const Snapshot& now) { return Idle(now) || now.entries.size() >= before + 30; },
-                             "the recording stops or goes on");
+        // Until the program shows what the tap does without a grab: a press can reach the program
+        // some ticks after the reading of its tick on a busy machine. Then thirty ticks more, in
+        // which a tap that gave more would have shown it.
+        const std::string clickEntry = tap.clickEntry;
+        const std::string what = tap.stops ? std::string("the tap stops the recording") : "the tap gives " + clickEntry;
+        Snapshot s = WaitFor(
+            [&](const Snapshot& now) {
+                return tap.stops ? Idle(now)
+                                 : std::find(now.entries.begin() + static_cast<long>(std::min(before, now.entries.size())),
+                                             now.entries.end(), clickEntry) != now.entries.end();
+            },
+            what.c_str());
+        if (!Idle(s)) {
+            const size_t seen = s.entries.size();
+            s = WaitFor([seen](const Snapshot& now) { return Idle(now) || now.entries.size() >= seen + 30; },
+                        "thirty more ticks");
+        }
         Outcome outcome;
         outcome.stopped = Idle(s);
         for (const std::string& entry : s.entries) {

@@ -153,7 +153,7 @@ protected:
     QString ProgramErrors();
 
     // Waits until the program has set a handler for the signal (its SigCgt in /proc).
-    void WaitUntilProgramCatches(int signal, int timeoutMs = 10000);
+    void WaitUntilProgramCatches(int signal, int timeoutMs = 30000);
     // The program is to end with this exit code rather than 0.
     void ExpectExitCode(int code) { expectedExitCode_ = code; }
     // Lines on the program's standard error that hold this text are expected (the test checks
@@ -176,7 +176,7 @@ protected:
     // Runs the command again until it exits with that code (what the X server shows has caught up
     // with what the program did); fails the test after timeoutMs.
     void WaitForStatus(const QString& program, const QStringList& arguments, int status, const char* what,
-                       int timeoutMs = 10000);
+                       int timeoutMs = 30000);
     void Xdotool(const QStringList& arguments) { Run(QStringLiteral("xdotool"), arguments); }
     // Starts another program on the private display, which runs until the test ends it or ends.
     QProcess& StartOther(const QString& program, const QStringList& arguments);
@@ -212,12 +212,14 @@ protected:
     // What the window manager shows now; WaitForDesktop reads until the condition holds.
     DesktopState ReadDesktop();
     DesktopState WaitForDesktop(const std::function<bool(const DesktopState&)>& condition, const char* what,
-                                int timeoutMs = 10000);
+                                int timeoutMs = 30000);
 
     Snapshot Read();
     // Reads until the condition holds; fails the test after timeoutMs, saying what the program
-    // showed last and what it wrote on standard error.
-    Snapshot WaitFor(const std::function<bool(const Snapshot&)>& condition, const char* what, int timeoutMs = 10000);
+    // showed last and what it wrote on standard error. The deadlines are generous: on a machine
+    // busy with other work a tick can come many times later than 10 ms, and a deadline is only
+    // reached when something is wrong.
+    Snapshot WaitFor(const std::function<bool(const Snapshot&)>& condition, const char* what, int timeoutMs = 30000);
 
     // Input that the program must have seen before the next comes. xdotool and XTest act within a
     // few milliseconds, faster than the recorder's 10 ms tick: a release and the next press that
@@ -229,9 +231,9 @@ protected:
     // the move has then been seen by a tick too.
     // `entry` is the entry expected when it is not "x,y" (the primary monitor's corner elsewhere
     // than the screen's).
-    Snapshot MoveAndWaitForEntry(QPoint to, const std::string& entry = {}, int timeoutMs = 10000);
+    Snapshot MoveAndWaitForEntry(QPoint to, const std::string& entry = {}, int timeoutMs = 30000);
     // Waits until the list holds `entry` at index `from` or later.
-    Snapshot WaitForEntry(const std::string& entry, size_t from = 0, int timeoutMs = 10000);
+    Snapshot WaitForEntry(const std::string& entry, size_t from = 0, int timeoutMs = 30000);
     void Sleep(int milliseconds);
 
     static QString BuildDir();

@@ -60,14 +60,16 @@ protected:
         WaitFor([](const Snapshot& s) { return Recording(s) && s.entries.size() >= 3; }, "recording runs");
     }
 
-    // Taps the key quicker than a tick and tells whether that stopped the recording: by the time
-    // thirty more ticks have gone by, a tap that stops it has stopped it.
-    bool TapStops(int keycode)
+    // Taps the key quicker than a tick and tells whether that stopped the recording. A tap that
+    // must stop it is waited for until it has (a key can reach the program some ticks after the
+    // reading of its tick on a busy machine); one that must not, for thirty ticks.
+    bool TapStops(int keycode, bool mustStop)
     {
         const size_t before = Read().entries.size();
         XTestTap("keycode", QString::number(keycode));
-        Snapshot s = WaitFor([before](const Snapshot& now) { return Idle(now) || now.entries.size() >= before + 30; },
-                             "the recording stops or goes on");
+        Snapshot s = mustStop ? WaitFor(Idle, "the tap stops the recording")
+                              : WaitFor([before](const Snapshot& now) { return Idle(now) || now.entries.size() >= before + 30; },
+                                        "thirty ticks after the tap");
         return Idle(s);
     }
 };
@@ -83,7 +85,7 @@ TEST_P(LayoutBeforeStart, TheKeyThatTypesKStopsTheRecording)
     ASSERT_NE(k, 0) << "no key types k under " << layout.layouts;
     StartProgram();
     StartRecording();
-    EXPECT_TRUE(TapStops(k)) << "keycode " << k;
+    EXPECT_TRUE(TapStops(k, true)) << "keycode " << k;
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, LayoutBeforeStart,
@@ -110,7 +112,7 @@ TEST_F(KeyboardLayout, ChangedWhileRecordingTheNewKKeyStopsItAndTheOldOneNoLonge
     const size_t changed = Read().entries.size();
     WaitFor([changed](const Snapshot& s) { return s.entries.size() >= changed + 10; }, "ticks after the change");
 
-    EXPECT_FALSE(TapStops(qwertyK)) << "the old K key, which now types t";
+    EXPECT_FALSE(TapStops(qwertyK, false)) << "the old K key, which now types t";
     ASSERT_TRUE(Recording(Read()));
-    EXPECT_TRUE(TapStops(dvorakK)) << "the key that now types k";
+    EXPECT_TRUE(TapStops(dvorakK, true)) << "the key that now types k";
 }

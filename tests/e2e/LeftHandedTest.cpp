@@ -85,7 +85,9 @@ TEST_F(LeftHanded, OnePressOfAPhysicalButtonGivesOneEntryOfThatButtonHeldOrQuick
             Xdotool({"mouseup", QString::number(press.button)});
         } else {
             XTestTap("button", QString::number(press.button));
+            WaitForEntry(press.entry, from);
         }
+        // Ten ticks more, in which a second entry for the one press would have shown.
         const size_t after = Read().entries.size();
         WaitFor([after](const Snapshot& s) { return s.entries.size() >= after + 10; }, "ticks after the press");
         StopRecording();

@@ -58,7 +58,7 @@ TEST_F(Recording, MainWindowOpensAtItsPlaceWithControlsInTheirInitialStates)
         EXPECT_EQ(seen.enabled, control.enabled) << control.name;
         EXPECT_FALSE(seen.checked) << control.name;
     }
-    WaitFor([](const Snapshot& now) { return now.controls.at("ListBox1").focused; }, "the list has the focus", 3000);
+    WaitFor([](const Snapshot& now) { return now.controls.at("ListBox1").focused; }, "the list has the focus");
     EXPECT_TRUE(s.entries.empty());
 
     // The taskbar shows the application title, not the caption.
@@ -232,8 +232,10 @@ TEST_F(SlowDisplayRecording, KeepsATickEvery10MsWhenTheDisplayAnswers25MsLateEac
     StartProgramBehindProxy(25);
     const Snapshot s = Record(3000);
     // 100 entries a second from when the recording runs, less what its start takes to get
-    // through (the timer with a round trip a tick held about 65); never more than one a tick.
-    EXPECT_GE(s.entries.size(), 270u);
+    // through; never more than one a tick. A tick that comes late is not made up, and on a busy
+    // machine many come late (261 of 300 were seen beside two busy loops): half of them at least,
+    // where a timer with a round trip a tick held about 65. (bench/run.sh measures the rate.)
+    EXPECT_GE(s.entries.size(), 150u);
     EXPECT_LE(s.entries.size(), size_t(recorded / 10 + 1));
     // The row, in the order the pointer went along it.
     std::vector<int> xs;

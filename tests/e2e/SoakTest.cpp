@@ -86,9 +86,9 @@ TEST_F(Soak, RecordingAndLoopingPlaybackUnderLoadKeepEveryEntryAndMemoryInBounds
         peakKb = std::max(peakKb, ResidentKilobytes(Program().processId()));
     }
     XTestTap("key", "k");
-    WaitFor([](const Snapshot& s) { return !s.controls.at("Button2").enabled; }, "K stops the recording", 5000);
+    WaitFor([](const Snapshot& s) { return !s.controls.at("Button2").enabled; }, "K stops the recording");
     QuickClick(ControlCentre("Button4"));
-    int count = WaitFor([](const Snapshot& s) { return !s.controls.at("Button4").enabled; }, "playback stops", 5000)
+    int count = WaitFor([](const Snapshot& s) { return !s.controls.at("Button4").enabled; }, "playback stops")
                     .accessibleList.count;
     ASSERT_TRUE(listEntries.open(QIODevice::WriteOnly));
     listEntries.close();
