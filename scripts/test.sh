@@ -25,7 +25,9 @@ UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release \
   -DMIVORO_TESTS=ON
 cmake --build build-win
-ctest --test-dir build-win --output-on-failure
+# Two at a time: each end-to-end run has an X server and a Wine prefix of its own, and the other
+# tests, which share the build tree's prefix, take turns on it (cmake/wine-run.sh).
+ctest --test-dir build-win --output-on-failure -j2
 # The ZIP for Windows users, from the same tree: the program and its README, and nothing else.
 rm -f build-win/mivoro-toy-*.zip
 (cd build-win && cpack -G ZIP >/dev/null)
