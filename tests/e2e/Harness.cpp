@@ -523,13 +523,13 @@ std::vector<PointerEvent> Session::Observed()
 std::vector<PointerEvent> Session::ObservedUntil(const std::function<bool(const std::vector<PointerEvent>&)>& condition,
                                                  const char* what, int timeoutMs)
 {
-    return WaitUntil<std::vector<PointerEvent>>([this] { return Observed(); }, condition, what, timeoutMs,
-                                                [](const std::vector<PointerEvent>& seen) {
-                                                    std::string text = "  the observer saw " + std::to_string(seen.size()) + " events, the last ones:\n";
-                                                    for (size_t i = seen.size() > 16 ? seen.size() - 16 : 0; i < seen.size(); ++i)
-                                                        text += "    " + testing::PrintToString(seen[i]) + "\n";
-                                                    return text;
-                                                });
+    const auto describe = [](const std::vector<PointerEvent>& seen) {
+        std::string text = "  the observer saw " + std::to_string(seen.size()) + " events, the last ones:\n";
+        for (size_t i = seen.size() > 16 ? seen.size() - 16 : 0; i < seen.size(); ++i)
+            text += "    " + testing::PrintToString(seen[i]) + "\n";
+        return text;
+    };
+    return WaitUntil<std::vector<PointerEvent>>([this] { return Observed(); }, condition, what, timeoutMs, describe);
 }
 
 QPoint Session::ControlCentre(const QString& name, const QString& window)
