@@ -129,6 +129,16 @@ std::string EntriesBetween(const std::vector<std::string>& entries, size_t from,
     return text;
 }
 
+std::string ClickEntriesAround(const std::vector<std::string>& entries)
+{
+    std::string text;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].find("klik") != std::string::npos)
+            text += "\n" + EntriesBetween(entries, i > 2 ? i - 2 : 0, i + 3);
+    }
+    return text;
+}
+
 std::string Describe(const Snapshot& snapshot)
 {
     if (snapshot.windows.empty())

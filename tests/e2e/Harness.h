@@ -54,6 +54,8 @@ struct Snapshot {
 std::string Describe(const Snapshot& snapshot);
 // The entries from `from` to `to` (at most `limit` of them, the last ones), numbered, one a line.
 std::string EntriesBetween(const std::vector<std::string>& entries, size_t from, size_t to, size_t limit = 24);
+// Each click entry with the two entries either side of it, for a failure message.
+std::string ClickEntriesAround(const std::vector<std::string>& entries);
 
 // Compares two lists (entries, pointer events) for EXPECT_PRED_FORMAT2; when they differ, says
 // where, with both lists around that place, rather than printing two long lists whole.

@@ -92,7 +92,8 @@ TEST_F(LeftHanded, OnePressOfAPhysicalButtonGivesOneEntryOfThatButtonHeldOrQuick
         WaitFor([after](const Snapshot& s) { return s.entries.size() >= after + 10; }, "ticks after the press");
         StopRecording();
         const Snapshot s = Read();
-        EXPECT_EQ(ClickEntries(s.entries), std::vector<std::string>{press.entry}) << e2e::Describe(s);
+        EXPECT_EQ(ClickEntries(s.entries), std::vector<std::string>{press.entry})
+            << "the click entries, each with the entries around it:" << e2e::ClickEntriesAround(s.entries);
         QuickClick(ControlCentre("Button5"), LogicalLeft);
         WaitFor([](const Snapshot& s) { return s.entries.empty(); }, "Smazat empties the list");
     }
@@ -112,7 +113,7 @@ TEST_F(LeftHanded, PlaybackPressesTheSamePhysicalButtons)
     Xdotool({"mouseup", "3"});
     StopRecording();
     ASSERT_EQ(ClickEntries(Read().entries), (std::vector<std::string>{"400,320lklik", "450,350rklik"}))
-        << e2e::Describe(Read());
+        << "the click entries, each with the entries around it:" << e2e::ClickEntriesAround(Read().entries);
 
     StartObserver();
     const QPoint pustTo = ControlCentre("Button3");

@@ -131,28 +131,13 @@ protected:
     }
 };
 
-namespace {
-
-// Each click entry with the entries around it.
-std::string ClickEntries(const std::vector<std::string>& entries)
-{
-    std::string text;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i].find("klik") != std::string::npos)
-            text += "\n" + e2e::EntriesBetween(entries, i > 2 ? i - 2 : 0, i + 3);
-    }
-    return text;
-}
-
-}  // namespace
-
 TEST_F(Playback, ReplaysEveryPositionInOrderAndEachClickOnceWhereItWasRecorded)
 {
     StartServer();
     StartProgram();
     std::vector<std::string> entries = RecordPath();
     ASSERT_EQ(std::count_if(entries.begin(), entries.end(), [](auto& e) { return e.find("klik") != std::string::npos; }), 4)
-        << "the click entries, each with the entries around it:" << ClickEntries(entries);
+        << "the click entries, each with the entries around it:" << e2e::ClickEntriesAround(entries);
 
     Events seen = PlayOnce(entries);
     EXPECT_PRED_FORMAT2(e2e::SameList, Visited(seen), Visited(Expected(entries)));
