@@ -22,6 +22,8 @@
 # it: win-e2e-toy-144/Controls.X), its runs, its failures, and the log of each failing run.
 # Exits with 1 when any run failed.
 set -euo pipefail
+# Commands and filters are split into words, never expanded as file names.
+set -f
 self=$(realpath "$0")
 cd "$(dirname "$self")/.."
 
@@ -98,13 +100,16 @@ for suite in "$@"; do
   done < <(invocations "$suite")
 done
 
+# The busy processes, and the run going on, end with the runner however it ends.
 pids=()
+current=
 finish() {
-  for pid in "${pids[@]}"; do
+  for pid in "${pids[@]}" $current; do
     kill "$pid" 2>/dev/null || true
   done
 }
 trap finish EXIT
+trap 'exit 130' INT TERM HUP
 for ((i = 0; i < busy; i++)); do
   sh -c 'while :; do :; done' &
   pids+=($!)
@@ -135,7 +140,10 @@ for ((run = 1; run <= runs; run++)); do
           "${words[*]} ${flags[*]}" "$run" "$runs" "$seed" "$busy" "$(cut -d' ' -f1-3 /proc/loadavg)" "$(date -u +%FT%TZ)"
       } >"$log"
       status=0
-      timeout -k 30 3600 "${words[@]}" "${flags[@]}" >>"$log" 2>&1 || status=$?
+      timeout -k 30 3600 "${words[@]}" "${flags[@]}" >>"$log" 2>&1 &
+      current=$!
+      wait "$current" || status=$?
+      current=
       took=$(($(date +%s) - started))
       # Every test's outcome, from GoogleTest's own lines; a test that started and never ended
       # (a crash, the time limit) failed.
