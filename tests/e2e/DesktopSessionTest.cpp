@@ -170,7 +170,8 @@ TEST_F(DesktopSession, HiddenPlaybackTakesTheTaskbarButtonAwayAndEndsWithTheWind
         std::find_if(d.clients.begin(), d.clients.end(), [](const auto& c) { return c.title == "xmessage"; })->id;
     ASSERT_FALSE(Read().windows.at("Form1").visible) << "the playback ended before the other window opened";
 
-    WaitFor([](const Snapshot& s) { return s.windows.at("Form1").visible && Idle(s); }, "the playback ends", 20000);
+    WaitFor([](const Snapshot& s) { return s.windows.at("Form1").visible && Idle(s); }, "the playback ends",
+            30000 + 30 * static_cast<int>(Read().entries.size()));
     d = WaitForDesktop(
         [this, otherId](const DesktopState& now) {
             return Main(now) && Main(now)->viewable && now.active == Main(now)->id &&

@@ -129,7 +129,7 @@ TEST_F(LeftHanded, PlaybackPressesTheSamePhysicalButtons)
     const std::vector<PointerEvent> presses =
         pressesOf(ObservedUntil([&](const std::vector<PointerEvent>& seen) { return pressesOf(seen).size() >= 4; },
                                 "the observer sees the replayed presses"));
-    WaitFor(Idle, "playback ends", 20000);
+    WaitFor(Idle, "playback ends", 30000 + 30 * static_cast<int>(Read().entries.size()));
     EXPECT_EQ(presses, (std::vector<PointerEvent>{{PointerEvent::Press, 1, 400, 320},
                                                   {PointerEvent::Release, 1, 400, 320},
                                                   {PointerEvent::Press, 3, 450, 350},

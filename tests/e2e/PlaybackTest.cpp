@@ -17,6 +17,13 @@ using Events = std::vector<PointerEvent>;
 
 namespace {
 
+// How long playing the entries may take: a tick an entry, ticks that come late on a busy machine
+// (or in a sanitizer build) included.
+int PlaybackDeadlineMs(const std::vector<std::string>& entries)
+{
+    return 30000 + 30 * static_cast<int>(entries.size());
+}
+
 bool Idle(const Snapshot& s)
 {
     return s.controls.at("Button1").enabled && !s.controls.at("Button2").enabled && s.controls.at("Button3").enabled &&
@@ -125,8 +132,9 @@ protected:
         QuickClick(pustTo);
         const size_t places = Visited(Expected(entries)).size();
         Events seen = ObservedUntil(
-            pustTo, [places](const Events& now) { return Visited(now).size() >= places; }, "the observer sees the whole playback");
-        WaitFor([](const Snapshot& s) { return Idle(s) && !Playing(s); }, "playback ends", 20000);
+            pustTo, [places](const Events& now) { return Visited(now).size() >= places; }, "the observer sees the whole playback",
+            PlaybackDeadlineMs(entries));
+        WaitFor([](const Snapshot& s) { return Idle(s) && !Playing(s); }, "playback ends", PlaybackDeadlineMs(entries));
         return seen;
     }
 };
@@ -178,7 +186,8 @@ TEST_F(Playback, HiddenWindowIsUnmappedWhilePlayingAndMappedAgainAtTheEnd)
     WaitFor([](const Snapshot& s) { return !s.windows.at("Form1").visible; }, "the window hides");
     const QStringList search{"search", "--onlyvisible", "--name", "Mivoro toy"};
     WaitForStatus("xdotool", search, 1, "no window of the program is mapped");
-    Snapshot s = WaitFor([](const Snapshot& now) { return now.windows.at("Form1").visible; }, "the window shows again", 20000);
+    Snapshot s = WaitFor([](const Snapshot& now) { return now.windows.at("Form1").visible; }, "the window shows again",
+                         30000 + 30 * static_cast<int>(Read().entries.size()));
     EXPECT_TRUE(Idle(s)) << e2e::Describe(s);
     WaitForStatus("xdotool", search, 0, "the main window is mapped again");
 }
@@ -199,11 +208,11 @@ TEST_F(Playback, LoopReplaysWholePassesUntilUnticked)
     const size_t onePass = Visited(Expected(entries)).size();
     QElapsedTimer clock;
     clock.start();
-    while (Visited(After(Observed(), pustTo)).size() < 2 * onePass + 2 && clock.elapsed() < 30000)
+    while (Visited(After(Observed(), pustTo)).size() < 2 * onePass + 2 && clock.elapsed() < 3 * PlaybackDeadlineMs(entries))
         Sleep(50);
     QuickClick(loopBox);
     WaitFor([](const Snapshot& s) { return !s.controls.at("CheckBox2").checked; }, "the loop box is unticked");
-    WaitFor(Idle, "playback ends after the pass", 30000);
+    WaitFor(Idle, "playback ends after the pass", PlaybackDeadlineMs(entries));
 
     // The observer may pass on the last pass's end after the program shows the playback over.
     Events seen = Visited(ObservedUntil(
