@@ -175,9 +175,14 @@ void ServerClock::TakeReplies()
         if (tick && onReading_)
             onReading_(reading);
     }
-    // Nothing asks for events here; what comes is an error of an await, which the reply after it
-    // stands in for.
-    while (xcb_generic_event_t* event = xcb_poll_for_queued_event(connection_))
+    // Nothing asks for events here, yet the server sends some to every client (MappingNotify when
+    // the pointer's buttons or the keyboard are mapped anew), and an await that fails sends an
+    // error, which the reply after it stands in for: all are dropped. They must be read off the
+    // socket, or its readiness wakes the event loop again and again; a look for a reply above
+    // has read it, and without one (while no recording runs) it is read here. An end of the
+    // connection is found the same way.
+    for (xcb_generic_event_t* event = looked ? xcb_poll_for_queued_event(connection_) : xcb_poll_for_event(connection_);
+         event; event = xcb_poll_for_queued_event(connection_))
         std::free(event);
     if (xcb_connection_has_error(connection_))
         lost_();

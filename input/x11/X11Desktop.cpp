@@ -49,6 +49,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <set>
 #include <vector>
@@ -93,6 +94,10 @@ private:
     void ReadPrimaryOrigin();
     void FindKeyK();
     void ReadPointerMapping();
+    // The pointer devices' own button mappings: all of them when listening starts, and a device
+    // first heard of since then when it is.
+    void ReadDeviceMappings();
+    const std::vector<uint8_t>& DeviceMapping(uint16_t device);
     void RawKey(int keycode, bool press);
     // The keys of K that the server's keymap has down now.
     std::set<int> DownKeycodesOfK();
@@ -108,6 +113,7 @@ private:
     POINT origin_;
     KeyboardLayout layout_;
     std::vector<uint8_t> pointerMapping_;
+    std::map<uint16_t, std::vector<uint8_t>> deviceMappings_;
     bool listening_ = false;
     std::set<int> keycodesOfK_;
     std::set<int> downKeycodesOfK_;
@@ -220,6 +226,47 @@ void X11Desktop::ReadPointerMapping()
     }
 }
 
+std::vector<uint8_t> MappingOf(xcb_input_get_device_button_mapping_reply_t* reply)
+{
+    std::vector<uint8_t> mapping;
+    if (reply) {
+        const uint8_t* map = xcb_input_get_device_button_mapping_map(reply);
+        mapping.assign(map, map + xcb_input_get_device_button_mapping_map_length(reply));
+        std::free(reply);
+    }
+    return mapping;
+}
+
+void X11Desktop::ReadDeviceMappings()
+{
+    deviceMappings_.clear();
+    xcb_input_xi_query_device_reply_t* devices =
+        xcb_input_xi_query_device_reply(connection_, xcb_input_xi_query_device(connection_, XCB_INPUT_DEVICE_ALL), nullptr);
+    if (!devices)
+        return;
+    // Asked all at once: one round trip for every device.
+    std::vector<std::pair<uint16_t, xcb_input_get_device_button_mapping_cookie_t>> asked;
+    for (auto info = xcb_input_xi_query_device_infos_iterator(devices); info.rem > 0; xcb_input_xi_device_info_next(&info)) {
+        if (info.data->type == XCB_INPUT_DEVICE_TYPE_SLAVE_POINTER)
+            asked.emplace_back(info.data->deviceid, xcb_input_get_device_button_mapping(connection_, info.data->deviceid));
+    }
+    std::free(devices);
+    for (const auto& [device, cookie] : asked)
+        deviceMappings_[device] = MappingOf(xcb_input_get_device_button_mapping_reply(connection_, cookie, nullptr));
+}
+
+const std::vector<uint8_t>& X11Desktop::DeviceMapping(uint16_t device)
+{
+    auto known = deviceMappings_.find(device);
+    if (known == deviceMappings_.end()) {
+        known = deviceMappings_
+                    .emplace(device, MappingOf(xcb_input_get_device_button_mapping_reply(
+                                         connection_, xcb_input_get_device_button_mapping(connection_, device), nullptr)))
+                    .first;
+    }
+    return known->second;
+}
+
 void X11Desktop::SetListening(bool listening)
 {
     if (listening == listening_)
@@ -239,6 +286,8 @@ void X11Desktop::SetListening(bool listening)
     // and then as raw events tell.
     downKeycodesOfK_ = listening ? DownKeycodesOfK() : std::set<int>();
     keys_.SetDown(VK_K, !downKeycodesOfK_.empty());
+    if (listening)
+        ReadDeviceMappings();
 }
 
 void X11Desktop::RawKey(int keycode, bool press)
@@ -276,12 +325,15 @@ void X11Desktop::Drain(Waiting waiting)
             // The raw events of buttons and keys share one layout.
             const auto* raw = reinterpret_cast<const xcb_input_raw_button_press_event_t*>(event);
             switch (raw->event_type) {
-            case XCB_INPUT_RAW_BUTTON_PRESS:
-                if (raw->detail == LeftButton)
+            case XCB_INPUT_RAW_BUTTON_PRESS: {
+                // Named as the pointer query's state names it: through the device's own mapping.
+                const unsigned int button = DeviceButton(DeviceMapping(raw->sourceid), raw->detail);
+                if (button == LeftButton)
                     keys_.Press(VK_LBUTTON);
-                else if (raw->detail == RightButton)
+                else if (button == RightButton)
                     keys_.Press(VK_RBUTTON);
                 break;
+            }
             case XCB_INPUT_RAW_KEY_PRESS: RawKey(static_cast<int>(raw->detail), true); break;
             case XCB_INPUT_RAW_KEY_RELEASE: RawKey(static_cast<int>(raw->detail), false); break;
             default: break;
@@ -428,7 +480,7 @@ std::unique_ptr<Desktop> OpenPlatformDesktop(std::string& error)
         return nullptr;
     }
     // The toolkit connects the same way as this connection did, after it.
-    ChooseToolkitSharedMemory(ConnectionNumber(display));
+    ChooseToolkitSharedMemory(DescriptorsReachServer(XGetXCBConnection(display)));
     XSetEventQueueOwner(display, XCBOwnsEventQueue);
     int opcode = 0;
     int eventBase = 0;

@@ -1,5 +1,6 @@
-// SIGTERM, SIGINT and SIGHUP write a byte into a socket pair, which the event loop reads to quit,
-// and set an alarm for the deadline; the alarm's handler writes the reason and ends the process.
+// SIGTERM, SIGINT and SIGHUP (each unless ignored when the program started) write a byte into a
+// socket pair, which the event loop reads to quit, and set an alarm for the deadline; the alarm's
+// handler writes the reason and ends the process.
 // Nothing else happens inside a signal handler: only write, alarm and _exit, which are safe there.
 #include "vcl/TerminationSignals.h"
 #include "vcl/qt/TerminationSignals.h"
@@ -52,6 +53,11 @@ void OnDeadline(int)
 
 void Handle(int signal, void (*handler)(int))
 {
+    // A request its starter chose to ignore stays ignored, as nohup and a shell's background
+    // jobs rely on: the program outlives the terminal it was started from.
+    struct sigaction inherited = {};
+    if (sigaction(signal, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN)
+        return;
     struct sigaction action = {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
@@ -68,6 +74,10 @@ void CatchTerminationSignals()
     if (Pair[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, Pair) != 0)
         return;
     Handle(SIGALRM, OnDeadline);
+    // A write to a connection whose other end is gone (the X server ended during playback) fails
+    // with EPIPE, which the connection's owner reports as a lost server; the signal would end the
+    // program before it could say so.
+    std::signal(SIGPIPE, SIG_IGN);
     for (const Reason& reason : Reasons)
         Handle(reason.signal, OnRequest);
 }
