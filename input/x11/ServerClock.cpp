@@ -168,7 +168,7 @@ void ServerClock::TakeReplies()
         const bool tick = schedule_.Arrived(question.generation, question.tick) && pointer;
         Reading reading;
         if (pointer)
-            reading = {bool(pointer->same_screen), pointer->root_x, pointer->root_y, pointer->mask};
+            reading = {bool(pointer->same_screen), pointer->root_x, pointer->root_y, pointer->mask, question.tick};
         std::free(reply);
         // The next questions go out before the tick runs, so the server never runs short.
         TopUp();

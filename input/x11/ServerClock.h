@@ -30,6 +30,7 @@ public:
         int rootX = 0;
         int rootY = 0;
         uint16_t buttons = 0;  // the core protocol's button mask
+        int64_t serverMs = 0;  // the tick it was taken at, by the server's clock
     };
     using ReadingHandler = std::function<void(const Reading&)>;
 

@@ -24,6 +24,7 @@
 #include "input/PlatformDesktop.h"
 
 #include "input/KeyStateTable.h"
+#include "input/ReadingHistory.h"
 #include "input/x11/KeyboardLayout.h"
 #include "input/x11/PointerMapping.h"
 #include "input/x11/RandrVersion.h"
@@ -126,6 +127,8 @@ private:
     void Stop() override { clock_->Stop(); }
     std::unique_ptr<ServerClock> clock_;
     std::optional<ServerClock::Reading> offered_;
+    // The clock's readings given to the recorder, to order raw presses against.
+    ReadingHistory given_;
 };
 
 X11Desktop* Opened = nullptr;
@@ -286,8 +289,10 @@ void X11Desktop::SetListening(bool listening)
     // and then as raw events tell.
     downKeycodesOfK_ = listening ? DownKeycodesOfK() : std::set<int>();
     keys_.SetDown(VK_K, !downKeycodesOfK_.empty());
-    if (listening)
+    if (listening) {
         ReadDeviceMappings();
+        given_.Clear();
+    }
 }
 
 void X11Desktop::RawKey(int keycode, bool press)
@@ -328,9 +333,10 @@ void X11Desktop::Drain(Waiting waiting)
             case XCB_INPUT_RAW_BUTTON_PRESS: {
                 // Named as the pointer query's state names it: through the device's own mapping.
                 const unsigned int button = DeviceButton(DeviceMapping(raw->sourceid), raw->detail);
-                if (button == LeftButton)
+                // A press that a reading already given found down was counted then.
+                if (button == LeftButton && given_.IsNews(raw->time, true))
                     keys_.Press(VK_LBUTTON);
-                else if (button == RightButton)
+                else if (button == RightButton && given_.IsNews(raw->time, false))
                     keys_.Press(VK_RBUTTON);
                 break;
             }
@@ -351,15 +357,17 @@ const X11Desktop::Reading& X11Desktop::Read()
     if (stamp != 0 && reading_.stamp == stamp)
         return reading_;
     uint16_t buttons = 0;
+    std::optional<int64_t> tickMs;
     if (offered_) {
         // The server took this reading at the tick. The events it sent before came in on the
-        // main connection and were handled as they came (one that is still on its way is handled
-        // at the next tick, and its press is kept until then): the presses first, then the state
-        // they left.
+        // main connection and were handled as they came: the presses first, then the state they
+        // left. A press still on its way is handled when it comes, by the server's time: news to
+        // the next tick unless this reading, or a later one, found its button down.
         reading_.onScreen = offered_->onScreen;
         reading_.rootX = offered_->rootX;
         reading_.rootY = offered_->rootY;
         buttons = offered_->buttons;
+        tickMs = offered_->serverMs;
         offered_.reset();
         Drain(Waiting::Queued);
     } else {
@@ -375,8 +383,12 @@ const X11Desktop::Reading& X11Desktop::Read()
         Drain(Waiting::Queued);
     }
     reading_.stamp = stamp;
-    keys_.SetDown(VK_LBUTTON, PhysicalButtonDown(pointerMapping_, LeftButton, buttons));
-    keys_.SetDown(VK_RBUTTON, PhysicalButtonDown(pointerMapping_, RightButton, buttons));
+    const bool leftDown = PhysicalButtonDown(pointerMapping_, LeftButton, buttons);
+    const bool rightDown = PhysicalButtonDown(pointerMapping_, RightButton, buttons);
+    keys_.SetDown(VK_LBUTTON, leftDown);
+    keys_.SetDown(VK_RBUTTON, rightDown);
+    if (tickMs)
+        given_.Given(uint32_t(*tickMs), leftDown, rightDown);
     if (!rawEventsDuringGrabs_)
         keys_.SetDown(VK_K, !DownKeycodesOfK().empty());
     return reading_;
