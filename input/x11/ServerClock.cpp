@@ -102,7 +102,7 @@ void ServerClock::Start(ReadingHandler onReading)
     // held on the connection: the answer comes after the last of them, so the new grid starts
     // after the old one's last tick and never waits behind it.
     const unsigned int sequence = xcb_sync_query_counter(connection_, servertime_).sequence;
-    asked_.push_back({false, generation, 0, LocalMs(), sequence});
+    asked_.push_back({Question::Anchor, generation, 0, LocalMs(), sequence});
     if (xcb_flush(connection_) <= 0)
         lost_();
 }
@@ -128,8 +128,11 @@ void ServerClock::TopUp()
         condition.event_threshold = SyncValue(std::numeric_limits<int64_t>::max());
         xcb_sync_await(connection_, 1, &condition);
         const unsigned int sequence = xcb_query_pointer(connection_, root_).sequence;
-        asked_.push_back({true, schedule_.Generation(), tick, sentMs, sequence});
+        asked_.push_back({Question::Reading, schedule_.Generation(), tick, sentMs, sequence});
     }
+    // Where the server's clock stands after the batch's last reading, to keep in step with it.
+    const unsigned int sequence = xcb_sync_query_counter(connection_, servertime_).sequence;
+    asked_.push_back({Question::Clock, schedule_.Generation(), due.back(), sentMs, sequence});
     if (xcb_flush(connection_) <= 0)
         lost_();
 }
@@ -146,7 +149,8 @@ void ServerClock::TakeReplies()
     bool looked = false;
     while (!asked_.empty()) {
         const Question question = asked_.front();
-        if (looked && question.reading && !schedule_.MayHaveCome(question.generation, question.tick, LocalMs()))
+        if (looked && question.kind != Question::Anchor &&
+            !schedule_.MayHaveCome(question.generation, question.tick, LocalMs()))
             break;
         looked = true;
         void* reply = nullptr;
@@ -155,10 +159,13 @@ void ServerClock::TakeReplies()
             break;
         asked_.pop_front();
         std::free(error);
-        if (!question.reading) {
+        if (question.kind != Question::Reading) {
             if (reply) {
-                const auto* counter = static_cast<xcb_sync_query_counter_reply_t*>(reply);
-                schedule_.Anchor(question.generation, ValueOf(counter->counter_value), question.sentMs);
+                const int64_t serverMs = ValueOf(static_cast<xcb_sync_query_counter_reply_t*>(reply)->counter_value);
+                if (question.kind == Question::Anchor)
+                    schedule_.Anchor(question.generation, serverMs, question.sentMs, LocalMs());
+                else
+                    schedule_.Clocked(question.generation, serverMs, question.tick, question.sentMs, LocalMs());
             }
             std::free(reply);
             TopUp();

@@ -55,7 +55,9 @@ private:
     void TakeReplies();
 
     struct Question {
-        bool reading;  // false: the clock's value, for the grid's start
+        // The clock's value for the grid's start; a reading at a tick; the clock's value right
+        // after the reading of a tick, at the end of each batch.
+        enum Kind { Anchor, Reading, Clock } kind;
         uint32_t generation;
         int64_t tick;
         int64_t sentMs;
