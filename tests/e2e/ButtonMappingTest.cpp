@@ -29,6 +29,22 @@ const Mapping Mappings[] = {
     {"BothMappings", "3 2 1", "3 2 1", 1, "rklik", "lklik"},
 };
 
+// The entries from a few before the first click entry to a few after the last.
+std::string AroundClicks(const std::vector<std::string>& entries)
+{
+    size_t first = entries.size(), last = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].find("klik") != std::string::npos) {
+            first = std::min(first, i);
+            last = i;
+        }
+    }
+    std::string text;
+    for (size_t i = first < 3 ? 0 : first - 3; first < entries.size() && i < entries.size() && i <= last + 3; ++i)
+        text += std::to_string(i) + ": " + entries[i] + "\n";
+    return text;
+}
+
 std::vector<std::string> ClickEntries(const std::vector<std::string>& entries)
 {
     std::vector<std::string> clicks;
@@ -80,7 +96,8 @@ TEST_P(ButtonMapping, OnePressIsOneEntryHeldOrQuick)
         XTestTap("key", "k");
         WaitFor([](const Snapshot& s) { return s.controls.at("Button1").enabled; }, "K stops the recording");
         const std::string entry = std::string("600,400") + (press.button == 1 ? mapping.entryOfButton1 : mapping.entryOfButton3);
-        EXPECT_EQ(ClickEntries(Read().entries), std::vector<std::string>{entry});
+        const std::vector<std::string> entries = Read().entries;
+        EXPECT_EQ(ClickEntries(entries), std::vector<std::string>{entry}) << AroundClicks(entries);
         QuickClick(ControlCentre("Button5"), mapping.logicalLeft);
         WaitFor([](const Snapshot& s) { return s.entries.empty(); }, "Smazat empties the list");
     }

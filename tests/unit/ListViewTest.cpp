@@ -162,6 +162,20 @@ TEST_F(ListView, KeysMoveTheCurrentRowAndKeepItInView)
     }
 }
 
+TEST_F(ListView, TypedCharactersSearchNothing)
+{
+    // Qt's own search would read rows from the current one on until one starts with the text.
+    Fill(1000);
+    Show();
+    View()->setFocus();
+    View()->setCurrentIndex(Index(0));
+    for (const char* text : {"5", "k", "99"}) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromLatin1(text));
+        QApplication::sendEvent(View(), &press);
+        EXPECT_EQ(CurrentRow(), 0) << "typed " << text;
+    }
+}
+
 TEST_F(ListView, ClickSelectsTheRowUnderThePointer)
 {
     Fill(500);

@@ -129,6 +129,8 @@ void UniformListView::scrollTo(const QModelIndex& index, ScrollHint hint)
         bar->setValue(ClampToInt(rowTop - (height - RowHeight()) / 2));
 }
 
+void UniformListView::keyboardSearch(const QString&) {}
+
 QModelIndex UniformListView::moveCursor(CursorAction action, Qt::KeyboardModifiers)
 {
     const int rows = Rows();
