@@ -100,6 +100,12 @@ private:
     void ReadDeviceMappings();
     const std::vector<uint8_t>& DeviceMapping(uint16_t device);
     void RawKey(int keycode, bool press);
+    // A press of the left or right button, at the server's time. Where the server's clock paces
+    // the recording it belongs to the first reading taken at or after it: told at once when that
+    // reading has been given and found the button up, dropped when it found it down (the
+    // recorder saw that), and otherwise kept until that reading comes.
+    void RawPress(bool left, uint32_t serverMs);
+    void TellPresses(ReadingHistory::Presses presses);
     // The keys of K that the server's keymap has down now.
     std::set<int> DownKeycodesOfK();
     void FakeInput(uint8_t type, uint8_t detail, int16_t rootX, int16_t rootY);
@@ -295,6 +301,20 @@ void X11Desktop::SetListening(bool listening)
     }
 }
 
+void X11Desktop::RawPress(bool left, uint32_t serverMs)
+{
+    if (!clock_ || given_.Pressed(serverMs, left) == ReadingHistory::Press::News)
+        keys_.Press(left ? VK_LBUTTON : VK_RBUTTON);
+}
+
+void X11Desktop::TellPresses(ReadingHistory::Presses presses)
+{
+    if (presses.left)
+        keys_.Press(VK_LBUTTON);
+    if (presses.right)
+        keys_.Press(VK_RBUTTON);
+}
+
 void X11Desktop::RawKey(int keycode, bool press)
 {
     // Of all keys typed on the desktop only K is kept, and only as down, up or "was pressed".
@@ -333,11 +353,8 @@ void X11Desktop::Drain(Waiting waiting)
             case XCB_INPUT_RAW_BUTTON_PRESS: {
                 // Named as the pointer query's state names it: through the device's own mapping.
                 const unsigned int button = DeviceButton(DeviceMapping(raw->sourceid), raw->detail);
-                // A press that a reading already given found down was counted then.
-                if (button == LeftButton && given_.IsNews(raw->time, true))
-                    keys_.Press(VK_LBUTTON);
-                else if (button == RightButton && given_.IsNews(raw->time, false))
-                    keys_.Press(VK_RBUTTON);
+                if (button == LeftButton || button == RightButton)
+                    RawPress(button == LeftButton, raw->time);
                 break;
             }
             case XCB_INPUT_RAW_KEY_PRESS: RawKey(static_cast<int>(raw->detail), true); break;
@@ -361,8 +378,7 @@ const X11Desktop::Reading& X11Desktop::Read()
     if (offered_) {
         // The server took this reading at the tick. The events it sent before came in on the
         // main connection and were handled as they came: the presses first, then the state they
-        // left. A press still on its way is handled when it comes, by the server's time: news to
-        // the next tick unless this reading, or a later one, found its button down.
+        // left. Presses are ordered against the readings by the server's time (RawPress).
         reading_.onScreen = offered_->onScreen;
         reading_.rootX = offered_->rootX;
         reading_.rootY = offered_->rootY;
@@ -381,14 +397,16 @@ const X11Desktop::Reading& X11Desktop::Read()
         }
         // The reply came after every event sent before it, and those are queued by now.
         Drain(Waiting::Queued);
+        TellPresses(given_.TakeWaiting());
     }
     reading_.stamp = stamp;
     const bool leftDown = PhysicalButtonDown(pointerMapping_, LeftButton, buttons);
     const bool rightDown = PhysicalButtonDown(pointerMapping_, RightButton, buttons);
+    // The presses first, then the state they left.
+    if (tickMs)
+        TellPresses(given_.Given(uint32_t(*tickMs), leftDown, rightDown));
     keys_.SetDown(VK_LBUTTON, leftDown);
     keys_.SetDown(VK_RBUTTON, rightDown);
-    if (tickMs)
-        given_.Given(uint32_t(*tickMs), leftDown, rightDown);
     if (!rawEventsDuringGrabs_)
         keys_.SetDown(VK_K, !DownKeycodesOfK().empty());
     return reading_;
