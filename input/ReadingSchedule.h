@@ -30,14 +30,15 @@ public:
     uint32_t Generation() const { return generation_; }
 
     // The server's clock read serverMs in answer to a question sent at local time sentMs, which
-    // came back at receivedMs: the grid starts there. Ignored unless it answers the current
-    // recording's question.
-    void Anchor(uint32_t generation, int64_t serverMs, int64_t sentMs, int64_t receivedMs);
+    // came back at receivedMs (the display's round trip, unless the question waited behind an
+    // earlier recording's readings): the grid starts there. Ignored unless it answers the
+    // current recording's question.
+    void Anchor(uint32_t generation, int64_t serverMs, int64_t sentMs, int64_t receivedMs, bool waited = false);
     // The server's clock read serverMs right after taking the reading of lastTick, asked for at
     // local time sentMs; the answer came back at receivedMs. The clocks are kept in step by it:
     // a server whose clock runs apart from the local one, or jumps (its machine slept), is
-    // followed within a batch. A reading taken later than its tick tells that the questions
-    // take longer to get there than was thought, and how much.
+    // followed within a batch. A reading taken a period or more after its tick asks for a batch
+    // more ahead from then on.
     void Clocked(uint32_t generation, int64_t serverMs, int64_t lastTick, int64_t sentMs, int64_t receivedMs);
     // How many readings are kept asked for ahead now.
     int AskedAhead() const;
@@ -77,6 +78,7 @@ private:
     int64_t answerAfter_ = 0;
     int64_t roundTrip_ = 0;
     int64_t clockedAt_ = 0;  // local time of the last answer that told the server's clock
+    int lateBatches_ = 0;
     int64_t next_ = 0;  // the next tick to ask for
     int64_t lastGiven_ = 0;
     int inFlight_ = 0;

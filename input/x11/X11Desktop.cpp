@@ -298,6 +298,10 @@ void X11Desktop::SetListening(bool listening)
     if (listening) {
         ReadDeviceMappings();
         given_.Clear();
+        // Monitors set with `xrandr --setmonitor` or removed with --delmonitor are told to no
+        // client: the primary one's corner is read again for every recording.
+        if (randrEventBase_)
+            ReadPrimaryOrigin();
     }
 }
 
