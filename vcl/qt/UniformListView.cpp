@@ -112,7 +112,7 @@ void UniformListView::scrollTo(const QModelIndex& index, ScrollHint hint)
         const int top = bar->value();
         if (hint == PositionAtTop || (hint == EnsureVisible && row < top))
             bar->setValue(row);
-        else if (hint == PositionAtBottom || (hint == EnsureVisible && row >= top + rows))
+        else if (hint == PositionAtBottom || (hint == EnsureVisible && row >= qint64(top) + rows))
             bar->setValue(row - rows + 1);
         else if (hint == PositionAtCenter)
             bar->setValue(row - rows / 2);
@@ -139,7 +139,8 @@ QModelIndex UniformListView::moveCursor(CursorAction action, Qt::KeyboardModifie
     QModelIndex current = currentIndex();
     if (!current.isValid())
         return Row(0);
-    int row = current.row();
+    // In 64 bits: a page past the last of two thousand million rows is past what an int holds.
+    qint64 row = current.row();
     switch (action) {
     case MoveUp:
     case MovePrevious: row -= 1; break;
@@ -153,7 +154,7 @@ QModelIndex UniformListView::moveCursor(CursorAction action, Qt::KeyboardModifie
     case MoveRight: break;
     }
     if (action == MovePageUp || action == MovePageDown)
-        row = std::clamp(row, 0, rows - 1);
+        row = std::clamp<qint64>(row, 0, rows - 1);
     return row >= 0 && row < rows ? Row(row) : current;
 }
 
