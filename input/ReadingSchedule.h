@@ -34,12 +34,12 @@ public:
     // earlier recording's readings): the grid starts there. Ignored unless it answers the
     // current recording's question.
     void Anchor(uint32_t generation, int64_t serverMs, int64_t sentMs, int64_t receivedMs, bool waited = false);
-    // The server's clock read serverMs right after taking the reading of lastTick, asked for at
-    // local time sentMs; the answer came back at receivedMs. The clocks are kept in step by it:
+    // The server's clock read serverMs right after taking the reading of lastTick; the answer
+    // came back at local time receivedMs. The clocks are kept in step by it:
     // a server whose clock runs apart from the local one, or jumps (its machine slept), is
     // followed within a batch. A reading taken a period or more after its tick asks for a batch
     // more ahead from then on.
-    void Clocked(uint32_t generation, int64_t serverMs, int64_t lastTick, int64_t sentMs, int64_t receivedMs);
+    void Clocked(uint32_t generation, int64_t serverMs, int64_t lastTick, int64_t receivedMs);
     // How many readings are kept asked for ahead now.
     int AskedAhead() const;
 

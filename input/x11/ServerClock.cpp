@@ -102,9 +102,10 @@ void ServerClock::Start(ReadingHandler onReading)
     // The grid starts where the server's clock stands. Awaits of an earlier start may still be
     // held on the connection: the answer comes after the last of them, so the new grid starts
     // after the old one's last tick and never waits behind it.
-    const bool waited = std::any_of(asked_.begin(), asked_.end(), [](const Question& q) { return q.kind == Question::Reading; });
+    const bool waited =
+        std::any_of(asked_.begin(), asked_.end(), [](const Question& asked) { return asked.kind == Question::Reading; });
     const unsigned int sequence = xcb_sync_query_counter(connection_, servertime_).sequence;
-    asked_.push_back({Question::Anchor, generation, waited ? 1 : 0, LocalMs(), sequence});
+    asked_.push_back({Question::Anchor, generation, 0, LocalMs(), sequence, waited});
     if (xcb_flush(connection_) <= 0)
         lost_();
 }
@@ -165,9 +166,9 @@ void ServerClock::TakeReplies()
             if (reply) {
                 const int64_t serverMs = ValueOf(static_cast<xcb_sync_query_counter_reply_t*>(reply)->counter_value);
                 if (question.kind == Question::Anchor)
-                    schedule_.Anchor(question.generation, serverMs, question.sentMs, LocalMs(), question.tick != 0);
+                    schedule_.Anchor(question.generation, serverMs, question.sentMs, LocalMs(), question.waited);
                 else
-                    schedule_.Clocked(question.generation, serverMs, question.tick, question.sentMs, LocalMs());
+                    schedule_.Clocked(question.generation, serverMs, question.tick, LocalMs());
             }
             std::free(reply);
             TopUp();

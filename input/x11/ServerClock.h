@@ -59,9 +59,10 @@ private:
         // after the reading of a tick, at the end of each batch.
         enum Kind { Anchor, Reading, Clock } kind;
         uint32_t generation;
-        int64_t tick;  // Anchor: 1 when asked behind readings still in flight
+        int64_t tick;
         int64_t sentMs;
         unsigned int sequence;
+        bool waited = false;  // Anchor: asked behind readings still in flight
     };
 
     xcb_connection_t* connection_;

@@ -133,7 +133,7 @@ std::vector<Given> Record(const Link& link)
             switch (question.kind) {
             case Asked::Anchor: schedule.Anchor(question.generation, answer.serverMs, question.sentMs, now); break;
             case Asked::Clock:
-                schedule.Clocked(question.generation, answer.serverMs, question.tick, question.sentMs, now);
+                schedule.Clocked(question.generation, answer.serverMs, question.tick, now);
                 break;
             case Asked::Reading:
                 if (schedule.Arrived(question.generation, question.tick))

@@ -72,7 +72,7 @@ TEST_P(ReadingScheduleScripts, AsksForAndGivesTheTicksOfItsGrid)
         case Step::Stop: schedule.Stop(); break;
         case Step::Anchor: schedule.Anchor(generations.at(size_t(step.start)), step.server, step.local, step.local); break;
         case Step::Clock:
-            schedule.Clocked(generations.at(size_t(step.start)), step.server, step.server, step.local, step.local);
+            schedule.Clocked(generations.at(size_t(step.start)), step.server, step.server, step.local);
             break;
         case Step::Due: {
             const Ticks due = schedule.Due(step.local);
