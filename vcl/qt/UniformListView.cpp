@@ -18,6 +18,14 @@ int ClampToInt(qint64 value)
     return static_cast<int>(std::clamp<qint64>(value, INT_MIN, INT_MAX));
 }
 
+// Pixels far beyond any viewport, where sums of a few (a rectangle's bottom, a union with another,
+// a distance's absolute value) still fit in an int.
+int ClampFar(qint64 value)
+{
+    constexpr qint64 Far = INT_MAX / 4;
+    return static_cast<int>(std::clamp(value, -Far, Far));
+}
+
 }  // namespace
 
 UniformListView::UniformListView(QWidget* parent)
@@ -90,7 +98,7 @@ QRect UniformListView::visualRect(const QModelIndex& index) const
     const QSize item = ItemSize();
     // Rows are as wide as the viewport, or as the first row when that is wider.
     qint64 top = qint64(index.row()) * RowHeight() - Scrolled();
-    return {-horizontalOffset(), ClampToInt(top), qMax(item.width(), viewport()->width()), RowHeight()};
+    return {-horizontalOffset(), ClampFar(top), qMax(item.width(), viewport()->width()), RowHeight()};
 }
 
 QModelIndex UniformListView::indexAt(const QPoint& point) const
@@ -247,7 +255,7 @@ void UniformListView::showEvent(QShowEvent* event)
 void UniformListView::scrollContentsBy(int dx, int dy)
 {
     if (verticalScrollMode() == ScrollPerItem)
-        dy = ClampToInt(qint64(dy) * RowHeight());
+        dy = ClampFar(qint64(dy) * RowHeight());
     if (qAbs(dy) >= viewport()->height() || qAbs(dx) >= viewport()->width())
         viewport()->update();
     else
