@@ -59,6 +59,7 @@ struct Stall {
     const char* name;
     bool beforeStart;  // paused before the program connects, else once its window shows
     int signal;
+    int ignoredByStarter = 0;  // 0: none
 };
 
 class EndedBySignalWhileTheDisplayStalls : public e2e::Session, public testing::WithParamInterface<Stall> {};
@@ -76,7 +77,10 @@ TEST_P(EndedBySignalWhileTheDisplayStalls, EndsWithinTwoSecondsWithTheSignalsCod
         LaunchProgram(BuildDir() + "/mivoro-toy", {}, {"DISPLAY=" + display});
         Sleep(500);
     } else {
-        StartProgram({"DISPLAY=" + display});
+        {
+            e2e::Ignoring ignoring(row.ignoredByStarter);
+            StartProgram({"DISPLAY=" + display});
+        }
         PauseProxy();
     }
     QElapsedTimer waited;
@@ -95,7 +99,9 @@ TEST_P(EndedBySignalWhileTheDisplayStalls, EndsWithinTwoSecondsWithTheSignalsCod
 INSTANTIATE_TEST_SUITE_P(Stalls, EndedBySignalWhileTheDisplayStalls,
                          testing::Values(Stall{"TermOnceTheWindowShows", false, SIGTERM},
                                          Stall{"IntOnceTheWindowShows", false, SIGINT},
-                                         Stall{"TermWhileConnecting", true, SIGTERM}),
+                                         Stall{"TermWhileConnecting", true, SIGTERM},
+                                         // The deadline is the program's own, whatever its starter ignored.
+                                         Stall{"TermWithAlarmIgnoredByTheStarter", false, SIGTERM, SIGALRM}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Faults, OverAProxyASignalInNormalUseStillEndsItCleanly)

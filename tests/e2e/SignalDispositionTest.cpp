@@ -22,29 +22,6 @@ void PrintTo(const Row& row, std::ostream* out)
     *out << row.name;
 }
 
-// Ignores a signal in this process while the program is started: an ignored signal stays ignored
-// across fork and exec, as nohup hands it on.
-class Ignoring {
-public:
-    explicit Ignoring(int signal)
-        : signal_(signal)
-    {
-        if (signal_)
-            previous_ = std::signal(signal_, SIG_IGN);
-    }
-    ~Ignoring()
-    {
-        if (signal_)
-            std::signal(signal_, previous_);
-    }
-    Ignoring(const Ignoring&) = delete;
-    Ignoring& operator=(const Ignoring&) = delete;
-
-private:
-    int signal_;
-    void (*previous_)(int) = SIG_DFL;
-};
-
 }  // namespace
 
 class SignalThatDoesNotEndIt : public e2e::Session, public testing::WithParamInterface<Row> {};
@@ -54,7 +31,7 @@ TEST_P(SignalThatDoesNotEndIt, LeavesItRecording)
     const Row& row = GetParam();
     StartServer();
     {
-        Ignoring ignoring(row.ignoredByStarter);
+        e2e::Ignoring ignoring(row.ignoredByStarter);
         StartProgram();
     }
     ClickControl("Button1");

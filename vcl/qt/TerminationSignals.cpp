@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -53,11 +54,6 @@ void OnDeadline(int)
 
 void Handle(int signal, void (*handler)(int))
 {
-    // A request its starter chose to ignore stays ignored, as nohup and a shell's background
-    // jobs rely on: the program outlives the terminal it was started from.
-    struct sigaction inherited = {};
-    if (sigaction(signal, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN)
-        return;
     struct sigaction action = {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
@@ -73,13 +69,25 @@ void CatchTerminationSignals()
 {
     if (Pair[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, Pair) != 0)
         return;
+    // The deadline is the program's own: a starter that ignored or blocked SIGALRM would leave a
+    // program that a hung display keeps from ending.
     Handle(SIGALRM, OnDeadline);
+    sigset_t alarm;
+    sigemptyset(&alarm);
+    sigaddset(&alarm, SIGALRM);
+    pthread_sigmask(SIG_UNBLOCK, &alarm, nullptr);
     // A write to a connection whose other end is gone (the X server ended during playback) fails
     // with EPIPE, which the connection's owner reports as a lost server; the signal would end the
     // program before it could say so.
     std::signal(SIGPIPE, SIG_IGN);
-    for (const Reason& reason : Reasons)
+    for (const Reason& reason : Reasons) {
+        // A request its starter chose to ignore stays ignored, as nohup and a shell's background
+        // jobs rely on: the program outlives the terminal it was started from.
+        struct sigaction inherited = {};
+        if (sigaction(reason.signal, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN)
+            continue;
         Handle(reason.signal, OnRequest);
+    }
 }
 
 }  // namespace vcl
