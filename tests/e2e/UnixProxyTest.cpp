@@ -9,31 +9,70 @@
 #include <QStandardPaths>
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 using e2e::Snapshot;
 
 class UnixProxy : public e2e::Session {
 protected:
     // Starts socat in front of the server's socket, on a display number of its own; gives the
-    // display name that reaches the server through it.
+    // display name that reaches the server through it. The number is reserved as X servers
+    // reserve theirs, by creating its lock file exclusively, so a test running beside this one
+    // (or a server starting meanwhile) cannot take the same number.
     QString StartSocat()
     {
         for (int number = 700; number < 1000; ++number) {
             const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
-            if (QFileInfo::exists(socket) || QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
+            const QByteArray lock = QStringLiteral("/tmp/.X%1-lock").arg(number).toLocal8Bit();
+            const int fd = ::open(lock.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0444);
+            if (fd < 0)
                 continue;
-            QProcess& socat = StartOther("socat", {"UNIX-LISTEN:" + socket + ",fork",
-                                                   "UNIX-CONNECT:/tmp/.X11-unix/X" + Display().mid(1)});
-            for (int waited = 0; waited < 5000 && !QFileInfo::exists(socket) && socat.state() == QProcess::Running;
+            // The lock's content as an X server writes it: its owner's pid in 10 columns.
+            const QByteArray pid = QByteArray::number(qint64(::getpid())).rightJustified(10, ' ') + '\n';
+            [[maybe_unused]] ssize_t written = ::write(fd, pid.constData(), size_t(pid.size()));
+            ::close(fd);
+            lock_ = lock;
+            if (QFileInfo::exists(socket)) {
+                // A socket without a lock is someone else's, or left over; not ours to remove.
+                ReleaseLock();
+                continue;
+            }
+            socat_ = &StartOther("socat", {"UNIX-LISTEN:" + socket + ",fork",
+                                           "UNIX-CONNECT:/tmp/.X11-unix/X" + Display().mid(1)});
+            for (int waited = 0; waited < 5000 && !QFileInfo::exists(socket) && socat_->state() == QProcess::Running;
                  waited += 20)
                 Sleep(20);
-            if (QFileInfo::exists(socket))
+            if (QFileInfo::exists(socket) && socat_->state() == QProcess::Running)
                 return QStringLiteral(":%1").arg(number);
+            ADD_FAILURE() << "socat does not listen on " << socket.toStdString() << ": "
+                          << socat_->readAllStandardError().toStdString();
+            return QString();
         }
-        ADD_FAILURE() << "socat listens on no display number from 700 to 999";
+        ADD_FAILURE() << "no display number from 700 to 999 is free for socat";
         return QString();
     }
+
+    void TearDown() override
+    {
+        e2e::Session::TearDown();
+        ReleaseLock();
+    }
+
+    // Still the socat this test started, not one that failed to bind while another's socket answered.
+    bool SocatRuns() const { return socat_ && socat_->state() == QProcess::Running; }
+
+private:
+    void ReleaseLock()
+    {
+        if (!lock_.isEmpty())
+            ::unlink(lock_.constData());
+        lock_.clear();
+    }
+
+    QByteArray lock_;
+    QProcess* socat_ = nullptr;
 };
 
 TEST_F(UnixProxy, PaintsRecordsAndEndsCleanly)
@@ -46,6 +85,7 @@ TEST_F(UnixProxy, PaintsRecordsAndEndsCleanly)
     StartProgram({"DISPLAY=" + display});
     ClickControl("Button1");
     WaitFor([](const Snapshot& s) { return s.entries.size() >= 20; }, "recording runs through the proxy");
+    EXPECT_TRUE(SocatRuns()) << "socat ended while the program used the display";
     XTestTap("key", "k");
     WaitFor([](const Snapshot& s) { return s.controls.at("Button3").enabled; }, "K stops the recording");
     // A window whose first paint waits forever lets no signal end the program cleanly.
