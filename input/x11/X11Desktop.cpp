@@ -96,8 +96,13 @@ private:
     void FindKeyK();
     void ReadPointerMapping();
     // The pointer devices' own button mappings: all of them when listening starts, and a device
-    // first heard of since then when it is.
+    // first heard of since then when it is. A device's map changed while listening (a settings
+    // daemon, `xinput set-button-map`) is told by XI's DeviceMappingNotify, never by the core
+    // MappingNotify: its cached map is dropped and asked for again, and the reply taken at the
+    // device's next press, so that no event waits for a round trip.
     void ReadDeviceMappings();
+    void HearDeviceMapping(uint16_t device);
+    void AskDeviceMapping(uint16_t device);
     const std::vector<uint8_t>& DeviceMapping(uint16_t device);
     void RawKey(int keycode, bool press);
     // A press of the left or right button, at the server's time. Where the server's clock paces
@@ -121,6 +126,9 @@ private:
     KeyboardLayout layout_;
     std::vector<uint8_t> pointerMapping_;
     std::map<uint16_t, std::vector<uint8_t>> deviceMappings_;
+    std::map<uint16_t, xcb_input_get_device_button_mapping_cookie_t> askedMappings_;
+    // XI's first event number; its DeviceMappingNotify is this plus XCB_INPUT_DEVICE_MAPPING_NOTIFY.
+    uint8_t xiFirstEvent_ = 0;
     bool listening_ = false;
     std::set<int> keycodesOfK_;
     std::set<int> downKeycodesOfK_;
@@ -249,6 +257,9 @@ std::vector<uint8_t> MappingOf(xcb_input_get_device_button_mapping_reply_t* repl
 void X11Desktop::ReadDeviceMappings()
 {
     deviceMappings_.clear();
+    for (const auto& [device, cookie] : askedMappings_)
+        xcb_discard_reply(connection_, cookie.sequence);
+    askedMappings_.clear();
     xcb_input_xi_query_device_reply_t* devices =
         xcb_input_xi_query_device_reply(connection_, xcb_input_xi_query_device(connection_, XCB_INPUT_DEVICE_ALL), nullptr);
     if (!devices)
@@ -260,17 +271,43 @@ void X11Desktop::ReadDeviceMappings()
             asked.emplace_back(info.data->deviceid, xcb_input_get_device_button_mapping(connection_, info.data->deviceid));
     }
     std::free(devices);
-    for (const auto& [device, cookie] : asked)
+    for (const auto& [device, cookie] : asked) {
         deviceMappings_[device] = MappingOf(xcb_input_get_device_button_mapping_reply(connection_, cookie, nullptr));
+        HearDeviceMapping(device);
+    }
+}
+
+void X11Desktop::HearDeviceMapping(uint16_t device)
+{
+    if (const xcb_query_extension_reply_t* xi = xcb_get_extension_data(connection_, &xcb_input_id); xi && xi->present)
+        xiFirstEvent_ = xi->first_event;
+    const uint32_t eventClass = (uint32_t(device) << 8) | uint8_t(xiFirstEvent_ + XCB_INPUT_DEVICE_MAPPING_NOTIFY);
+    xcb_input_select_extension_event(connection_, root_, 1, &eventClass);
+}
+
+void X11Desktop::AskDeviceMapping(uint16_t device)
+{
+    deviceMappings_.erase(device);
+    if (auto asked = askedMappings_.find(device); asked != askedMappings_.end()) {
+        xcb_discard_reply(connection_, asked->second.sequence);
+        askedMappings_.erase(asked);
+    }
+    if (!listening_)
+        return;
+    askedMappings_.emplace(device, xcb_input_get_device_button_mapping(connection_, device));
+    xcb_flush(connection_);
 }
 
 const std::vector<uint8_t>& X11Desktop::DeviceMapping(uint16_t device)
 {
     auto known = deviceMappings_.find(device);
     if (known == deviceMappings_.end()) {
-        known = deviceMappings_
-                    .emplace(device, MappingOf(xcb_input_get_device_button_mapping_reply(
-                                         connection_, xcb_input_get_device_button_mapping(connection_, device), nullptr)))
+        auto asked = askedMappings_.find(device);
+        const xcb_input_get_device_button_mapping_cookie_t cookie =
+            asked != askedMappings_.end() ? asked->second : xcb_input_get_device_button_mapping(connection_, device);
+        if (asked != askedMappings_.end())
+            askedMappings_.erase(asked);
+        known = deviceMappings_.emplace(device, MappingOf(xcb_input_get_device_button_mapping_reply(connection_, cookie, nullptr)))
                     .first;
     }
     return known->second;
@@ -282,14 +319,17 @@ void X11Desktop::SetListening(bool listening)
         return;
     listening_ = listening;
     unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
-    XIEventMask mask{XIAllMasterDevices, sizeof bits, bits};
+    unsigned char hierarchyBits[XIMaskLen(XI_LASTEVENT)] = {};
+    XIEventMask masks[] = {{XIAllMasterDevices, sizeof bits, bits}, {XIAllDevices, sizeof hierarchyBits, hierarchyBits}};
     if (listening) {
         XISetMask(bits, XI_RawButtonPress);
         XISetMask(bits, XI_RawKeyPress);
         XISetMask(bits, XI_RawKeyRelease);
+        // A pointer plugged in, or one whose id a new device reuses: its map is read anew.
+        XISetMask(hierarchyBits, XI_HierarchyChanged);
     }
     // An empty mask asks for none.
-    XISelectEvents(display_, root_, &mask, 1);
+    XISelectEvents(display_, root_, masks, 2);
     XFlush(display_);
     // Unheard, a release would leave K down for good: from now on K is down as the keyboard is,
     // and then as raw events tell.
@@ -348,6 +388,25 @@ void X11Desktop::Drain(Waiting waiting)
         } else if (type == XCB_MAPPING_NOTIFY) {
             if (reinterpret_cast<const xcb_mapping_notify_event_t*>(event)->request == XCB_MAPPING_POINTER)
                 ReadPointerMapping();
+        } else if (xiFirstEvent_ && type == uint8_t(xiFirstEvent_ + XCB_INPUT_DEVICE_MAPPING_NOTIFY)) {
+            const auto* changed = reinterpret_cast<const xcb_input_device_mapping_notify_event_t*>(event);
+            if (changed->request == XCB_MAPPING_POINTER)
+                AskDeviceMapping(changed->device_id);
+        } else if (type == XCB_GE_GENERIC && reinterpret_cast<xcb_ge_generic_event_t*>(event)->extension == xiOpcode_ &&
+                   reinterpret_cast<const xcb_input_hierarchy_event_t*>(event)->event_type == XCB_INPUT_HIERARCHY) {
+            const auto* hierarchy = reinterpret_cast<const xcb_input_hierarchy_event_t*>(event);
+            for (auto info = xcb_input_hierarchy_infos_iterator(hierarchy); info.rem > 0; xcb_input_hierarchy_info_next(&info)) {
+                if (info.data->flags & (XCB_INPUT_HIERARCHY_MASK_SLAVE_ADDED | XCB_INPUT_HIERARCHY_MASK_SLAVE_REMOVED |
+                                        XCB_INPUT_HIERARCHY_MASK_SLAVE_ATTACHED)) {
+                    if (info.data->flags & XCB_INPUT_HIERARCHY_MASK_SLAVE_REMOVED)
+                        deviceMappings_.erase(info.data->deviceid);
+                    else
+                        AskDeviceMapping(info.data->deviceid);
+                    if (info.data->type == XCB_INPUT_DEVICE_TYPE_SLAVE_POINTER &&
+                        (info.data->flags & XCB_INPUT_HIERARCHY_MASK_SLAVE_ADDED))
+                        HearDeviceMapping(info.data->deviceid);
+                }
+            }
         } else if (type == XCB_GE_GENERIC && reinterpret_cast<xcb_ge_generic_event_t*>(event)->extension == xiOpcode_ &&
                    listening_) {
             // (Raw events still on their way when the program stopped listening go unheard.)

@@ -16,6 +16,9 @@ struct Mapping {
     int logicalLeft;     // the XTest button that acts as the left one, to click the program's buttons
     const char* entryOfButton1;
     const char* entryOfButton3;
+    // The device's mapping is set once each recording runs and set back after it: the server
+    // tells a device's mapping only to those who asked, not with the core MappingNotify.
+    bool deviceSetWhileRecording = false;
 };
 
 void PrintTo(const Mapping& mapping, std::ostream* out)
@@ -27,6 +30,7 @@ const Mapping Mappings[] = {
     {"CoreMapping", "3 2 1", "", 3, "lklik", "rklik"},
     {"DeviceMapping", "", "3 2 1", 3, "rklik", "lklik"},
     {"BothMappings", "3 2 1", "3 2 1", 1, "rklik", "lklik"},
+    {"DeviceMappingChangedWhileRecording", "", "3 2 1", 1, "rklik", "lklik", true},
 };
 
 // The entries from a few before the first click entry to a few after the last.
@@ -65,7 +69,10 @@ TEST_P(ButtonMapping, OnePressIsOneEntryHeldOrQuick)
     StartServer();
     if (*mapping.core)
         Run("xmodmap", {"-e", QStringLiteral("pointer = ") + mapping.core});
-    if (*mapping.device)
+    const auto setDeviceMapping = [this](const QString& buttons) {
+        Run("xinput", QStringList{"set-button-map", "Virtual core XTEST pointer"} + buttons.split(' '));
+    };
+    if (*mapping.device && !mapping.deviceSetWhileRecording)
         Run("xinput", QStringList{"set-button-map", "Virtual core XTEST pointer"} + QString(mapping.device).split(' '));
     StartProgram();
 
@@ -80,6 +87,8 @@ TEST_P(ButtonMapping, OnePressIsOneEntryHeldOrQuick)
         QuickClick(ControlCentre("Button1"), mapping.logicalLeft);
         WaitFor([](const Snapshot& s) { return !s.controls.at("Button1").enabled && s.entries.size() >= 2; },
                 "recording runs");
+        if (mapping.deviceSetWhileRecording)
+            setDeviceMapping(mapping.device);
         Xdotool({"mousemove", "600", "400"});
         WaitFor([](const Snapshot& s) { return !s.entries.empty() && s.entries.back() == "600,400"; },
                 "the pointer's place is recorded");
@@ -98,6 +107,8 @@ TEST_P(ButtonMapping, OnePressIsOneEntryHeldOrQuick)
         const std::string entry = std::string("600,400") + (press.button == 1 ? mapping.entryOfButton1 : mapping.entryOfButton3);
         const std::vector<std::string> entries = Read().entries;
         EXPECT_EQ(ClickEntries(entries), std::vector<std::string>{entry}) << AroundClicks(entries);
+        if (mapping.deviceSetWhileRecording)
+            setDeviceMapping("1 2 3");
         QuickClick(ControlCentre("Button5"), mapping.logicalLeft);
         WaitFor([](const Snapshot& s) { return s.entries.empty(); }, "Smazat empties the list");
     }
