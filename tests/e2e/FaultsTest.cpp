@@ -104,6 +104,18 @@ INSTANTIATE_TEST_SUITE_P(Stalls, EndedBySignalWhileTheDisplayStalls,
                                          Stall{"TermWithAlarmIgnoredByTheStarter", false, SIGTERM, SIGALRM}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The deadline is for a display that holds the program up; once the program has let go of the
+// display, the rest of its exit is not cut short, however long the runtime takes there.
+TEST_F(Faults, ASignalEndsItCleanlyAlsoWhenItsExitTakesLongerThanTheDeadline)
+{
+    StartServer();
+    StartProgram({"MIVORO_PROBE_WORK_AT_EXIT_MS=3000"});
+    ::kill(static_cast<pid_t>(Program().processId()), SIGTERM);
+    ASSERT_TRUE(Program().waitForFinished(15000)) << "still running after the signal";
+    EXPECT_EQ(Program().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(Program().exitCode(), 0) << ProgramErrors().toStdString();
+}
+
 TEST_F(Faults, OverAProxyASignalInNormalUseStillEndsItCleanly)
 {
     StartServer();

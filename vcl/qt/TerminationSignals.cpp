@@ -90,6 +90,11 @@ void CatchTerminationSignals()
     }
 }
 
+void ReleaseTerminationDeadline()
+{
+    ::alarm(0);
+}
+
 }  // namespace vcl
 
 namespace vcl::qt {
