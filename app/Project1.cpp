@@ -26,11 +26,18 @@ int main(int argc, char** argv)
     app::OpenHandlerScopes();
 
     app::PreventSessionBusLaunch();
-    vcl::TApplication application(argc, argv);
-    vcl::Application->SetIcon(app::PictureOf(app::ApplicationIconArt()));
-    vcl::Application->Initialize();
-    vcl::Application->CreateForm(app::Form1);
-    vcl::Application->CreateForm(app::Form2);
-    vcl::Application->Run();
+    {
+        vcl::TApplication application(argc, argv);
+        vcl::Application->SetIcon(app::PictureOf(app::ApplicationIconArt()));
+        vcl::Application->Initialize();
+        vcl::Application->CreateForm(app::Form1);
+        vcl::Application->CreateForm(app::Form2);
+        vcl::Application->Run();
+    }
+    // With the windows and both connections to the display closed, nothing is left that a display
+    // could hold up: the rest of ending (the runtime's own work at exit, a leak check in a
+    // sanitizer build) is not the deadline's to cut short.
+    input::InstallDesktop(nullptr);
+    vcl::ReleaseTerminationDeadline();
     return 0;
 }

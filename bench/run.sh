@@ -146,8 +146,8 @@ descendants() {
 # A window's top-left corner in root coordinates (no window manager: no frame); waits at most
 # 20 s for it to show.
 find_window() {
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -1) ||
-    fail "timed out after 20 s waiting until a window named $1 shows"
+  window=$(timeout 60 xdotool search --sync --onlyvisible --name "$1" | head -1) ||
+    fail "timed out after 60 s waiting until a window named $1 shows"
   eval "$(xdotool getwindowgeometry --shell "$window")"
   left=$X top=$Y
 }
@@ -522,9 +522,10 @@ pace() {
 # positions before its last one, over the time the path took to get there. Beside it the same
 # with the clock's connection refused (the proxy closes the program's second connection), so
 # that a timer paces the recording, with a round trip a tick.
-#   proxy_round DELAY REFUSE FILE: one recording; its entries a second are added to FILE in $work.
+#   proxy_round DELAY REFUSE FILE: one recording; its entries a second are added to FILE in $work,
+#   and the seconds from start to the window showing to FILE.open.
 proxy_round() {
-  local delay=$1 refuse=$2 proxy entries
+  local delay=$1 refuse=$2 proxy entries started
   "$build/tests/e2e/delay-proxy" "$delay" "/tmp/.X11-unix/X$display" ${refuse:+"$refuse"} >"$work/proxy-display" &
   proxy=$!
   pids+=("$proxy")
@@ -532,9 +533,11 @@ proxy_round() {
   [[ -s $work/proxy-display ]] || { echo "bench/run.sh: the delaying proxy did not start" >&2; exit 1; }
   rm -f "$work/probe.txt" "$work/list-entries"
   # Over TCP the program keeps the toolkit from shared memory itself.
+  started=$(date +%s.%N)
   start_program env DISPLAY="$(head -1 "$work/proxy-display")" \
     LD_PRELOAD="$build/tests/e2e/libmivoro_probe.so" MIVORO_PROBE_OUT="$work/probe.txt" \
     MIVORO_PROBE_ENTRIES_WHILE="$work/list-entries" "$build/mivoro-toy"
+  awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f\n", b - a }' >>"$work/$3.open"
   probe_shows() { grep -q -- "$1" "$work/probe.txt" 2>/dev/null; }
   for _ in $(seq 100); do probe_shows "control Button1 .* enabled=1" && break; sleep 0.1; done
   xdotool mousemove "$((proxy_x - 1))" "$path_y"
@@ -561,19 +564,21 @@ proxy_round() {
 }
 proxy() {
   proxy_x=12
-  rm -f "$work/proxy-clock.txt" "$work/proxy-timer.txt"
-  local clock timer delay
-  for delay in 0 10 25 50; do
+  rm -f "$work"/proxy-clock.txt* "$work"/proxy-timer.txt*
+  local clock timer opened delay
+  # The timer's round trip a tick is shown up to 50 ms each way; past that it only gets slower.
+  for delay in 0 10 25 50 100 150; do
     echo "Recording behind a proxy delaying each way by $delay ms..." >&2
     loads+=("$(load)")
     proxy_round "$delay" "" proxy-clock.txt
-    proxy_round "$delay" 2 proxy-timer.txt
+    ((delay > 50)) || proxy_round "$delay" 2 proxy-timer.txt
   done
-  cp "$work/proxy-clock.txt" "$work/proxy-timer.txt" "$results/"
+  cp "$work"/proxy-clock.txt* "$work"/proxy-timer.txt* "$results/"
   mapfile -t clock <"$work/proxy-clock.txt"
   mapfile -t timer <"$work/proxy-timer.txt"
-  row "entries a second while recording over a proxy delaying each direction by 0 / 10 / 25 / 50 ms ($(printf "%'d" "$proxy_positions") positions, one every 10 ms)" \
-      "$(IFS=/; echo "${clock[*]}" | sed 's|/| / |g'); paced by a timer with a round trip a tick (the clock's connection refused): $(IFS=/; echo "${timer[*]}" | sed 's|/| / |g')" \
+  mapfile -t opened <"$work/proxy-clock.txt.open"
+  row "entries a second while recording over a proxy delaying each direction by 0 / 10 / 25 / 50 / 100 / 150 ms ($(printf "%'d" "$proxy_positions") positions, one every 10 ms)" \
+      "$(IFS=/; echo "${clock[*]}" | sed 's|/| / |g'); window shown after $(IFS=/; echo "${opened[*]}" | sed 's|/| / |g') s; paced by a timer with a round trip a tick (the clock's connection refused), up to 50 ms: $(IFS=/; echo "${timer[*]}" | sed 's|/| / |g')" \
       "100 ± 2 at every delay" \
       "$(printf '%s\n' "${clock[@]}" | awk '$1 < 98 || $1 > 102 { bad = 1 } END { print bad ? "no" : "yes" }')"
 }

@@ -12,13 +12,14 @@ namespace input {
 class ReadingSchedule {
 public:
     static constexpr int64_t Period = 10;
-    // Readings kept asked for ahead: at least InFlight - Batch of them, which covers that many
-    // periods of the display's round trip; topped up a batch at a time, in one write, so that the
-    // program writes to the server (and wakes it) once every Batch ticks. What is in flight when
-    // a recording stops still holds the clock's connection that long: a new recording's first
-    // tick can come up to InFlight periods late.
+    // Readings kept asked for ahead: at least InFlight - Batch of them, and more on a display
+    // whose round trip takes longer than that many periods, up to MaxInFlight; topped up a batch
+    // at a time, in one write, so that the program writes to the server (and wakes it) once every
+    // Batch ticks. What is in flight when a recording stops still holds the clock's connection
+    // that long: a new recording's first tick can come that many periods late.
     static constexpr int InFlight = 22;
     static constexpr int Batch = 10;
+    static constexpr int MaxInFlight = 200;
 
     // A new recording. Readings still in flight from an earlier one will be dropped. The caller
     // then asks the server's clock and reports it with Anchor.
@@ -28,15 +29,27 @@ public:
     bool Running() const { return running_; }
     uint32_t Generation() const { return generation_; }
 
-    // The server's clock read serverMs in answer to a question sent at local time sentMs: the
-    // grid starts there. Ignored unless it answers the current recording's question.
-    void Anchor(uint32_t generation, int64_t serverMs, int64_t sentMs);
+    // The server's clock read serverMs in answer to a question sent at local time sentMs, which
+    // came back at receivedMs (the display's round trip, unless the question waited behind an
+    // earlier recording's readings): the grid starts there. Ignored unless it answers the
+    // current recording's question.
+    void Anchor(uint32_t generation, int64_t serverMs, int64_t sentMs, int64_t receivedMs, bool waited = false);
+    // The server's clock read serverMs right after taking the reading of lastTick; the answer
+    // came back at local time receivedMs. The clocks are kept in step by it:
+    // a server whose clock runs apart from the local one, or jumps (its machine slept), is
+    // followed within a batch. A reading taken a period or more after its tick asks for a batch
+    // more ahead from then on.
+    void Clocked(uint32_t generation, int64_t serverMs, int64_t lastTick, int64_t receivedMs);
+    // How many readings are kept asked for ahead now.
+    int AskedAhead() const;
 
     // The tick times (the server's clock) to ask for at local time nowMs, in order: none before
     // the anchor, and none while fewer than a batch are missing. A tick whose time will have
     // passed by more than a period when its question reaches the server is not asked for: the
     // grid goes on from the first tick ahead of the server, rather than make up past ticks with
-    // readings all taken at the same moment.
+    // readings all taken at the same moment; but only while the server's clock was heard from
+    // lately. Unheard for longer, its clock may have stood still meanwhile (its machine slept),
+    // and a question asked that far ahead would hold the connection until the server got there.
     std::vector<int64_t> Due(int64_t nowMs);
 
     // Whether the reading asked for at tickMs in that generation can have come back by local time
@@ -52,14 +65,20 @@ public:
 
 private:
     // Where the server's clock will stand when a question sent at local time nowMs reaches it,
-    // taking the way there and back to be equally long.
-    int64_t ServerAtArrival(int64_t nowMs) const { return anchorServer_ + (nowMs - anchorSent_); }
+    // taking the way there and back to be equally long: the server's clock stood at the last
+    // reading of it when the answer left, half a round trip before it came back.
+    int64_t ServerAtArrival(int64_t nowMs) const { return nowMs - answerAfter_ + roundTrip_; }
 
     uint32_t generation_ = 0;
     bool running_ = false;
     bool anchored_ = false;
-    int64_t anchorServer_ = 0;
-    int64_t anchorSent_ = 0;
+    int64_t gridStart_ = 0;
+    // Local time of an answer minus the server's time when it left: the clocks' difference and
+    // the way back.
+    int64_t answerAfter_ = 0;
+    int64_t roundTrip_ = 0;
+    int64_t clockedAt_ = 0;  // local time of the last answer that told the server's clock
+    int lateBatches_ = 0;
     int64_t next_ = 0;  // the next tick to ask for
     int64_t lastGiven_ = 0;
     int inFlight_ = 0;

@@ -8,13 +8,13 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev
           libx11-dev libxtst-dev libxi-dev libxrandr-dev libx11-xcb-dev libxcb-xtest0-dev libxcb-xinput-dev libxcb-sync-dev
-          libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev
+          libxcb-shm0-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev
           fonts-liberation2)
 if [[ " $* " == *" test "* ]]; then
   packages+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-xserver-utils x11-utils xinput
              clang libclang-rt-dev g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
              googletest wine wine64 strace appstream dpkg-dev file desktop-file-utils
-             openbox dbus-x11 x11-xkb-utils python3)
+             openbox dbus-x11 x11-xkb-utils python3 socat)
 fi
 if [[ " $* " == *" screenshot "* ]]; then
   packages+=(xvfb xauth openbox x11-utils xdotool imagemagick)

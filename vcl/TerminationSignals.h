@@ -14,4 +14,8 @@ constexpr int TerminationDeadlineMs = 2000;
 // a line on standard error saying why.
 void CatchTerminationSignals();
 
+// Last thing before the program returns, once it has let go of the display: a deadline that a
+// termination request set is called off, and the program ends with the code it ends with.
+void ReleaseTerminationDeadline();
+
 }  // namespace vcl

@@ -11,4 +11,11 @@ bool PhysicalButtonDown(const std::vector<uint8_t>& mapping, unsigned int physic
     return logical >= 1 && logical <= 5 && (logicalMask & (1u << (7 + logical)));
 }
 
+unsigned int DeviceButton(const std::vector<uint8_t>& deviceMapping, unsigned int raw)
+{
+    if (raw == 0)
+        return 0;
+    return raw <= deviceMapping.size() ? deviceMapping[raw - 1] : raw;
+}
+
 }  // namespace input

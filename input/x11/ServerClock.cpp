@@ -7,6 +7,7 @@
 
 #include <xcb/xcbext.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <limits>
@@ -101,8 +102,10 @@ void ServerClock::Start(ReadingHandler onReading)
     // The grid starts where the server's clock stands. Awaits of an earlier start may still be
     // held on the connection: the answer comes after the last of them, so the new grid starts
     // after the old one's last tick and never waits behind it.
+    const bool waited =
+        std::any_of(asked_.begin(), asked_.end(), [](const Question& asked) { return asked.kind == Question::Reading; });
     const unsigned int sequence = xcb_sync_query_counter(connection_, servertime_).sequence;
-    asked_.push_back({false, generation, 0, LocalMs(), sequence});
+    asked_.push_back({Question::Anchor, generation, 0, LocalMs(), sequence, waited});
     if (xcb_flush(connection_) <= 0)
         lost_();
 }
@@ -128,8 +131,11 @@ void ServerClock::TopUp()
         condition.event_threshold = SyncValue(std::numeric_limits<int64_t>::max());
         xcb_sync_await(connection_, 1, &condition);
         const unsigned int sequence = xcb_query_pointer(connection_, root_).sequence;
-        asked_.push_back({true, schedule_.Generation(), tick, sentMs, sequence});
+        asked_.push_back({Question::Reading, schedule_.Generation(), tick, sentMs, sequence});
     }
+    // Where the server's clock stands after the batch's last reading, to keep in step with it.
+    const unsigned int sequence = xcb_sync_query_counter(connection_, servertime_).sequence;
+    asked_.push_back({Question::Clock, schedule_.Generation(), due.back(), sentMs, sequence});
     if (xcb_flush(connection_) <= 0)
         lost_();
 }
@@ -146,7 +152,8 @@ void ServerClock::TakeReplies()
     bool looked = false;
     while (!asked_.empty()) {
         const Question question = asked_.front();
-        if (looked && question.reading && !schedule_.MayHaveCome(question.generation, question.tick, LocalMs()))
+        if (looked && question.kind != Question::Anchor &&
+            !schedule_.MayHaveCome(question.generation, question.tick, LocalMs()))
             break;
         looked = true;
         void* reply = nullptr;
@@ -155,10 +162,13 @@ void ServerClock::TakeReplies()
             break;
         asked_.pop_front();
         std::free(error);
-        if (!question.reading) {
+        if (question.kind != Question::Reading) {
             if (reply) {
-                const auto* counter = static_cast<xcb_sync_query_counter_reply_t*>(reply);
-                schedule_.Anchor(question.generation, ValueOf(counter->counter_value), question.sentMs);
+                const int64_t serverMs = ValueOf(static_cast<xcb_sync_query_counter_reply_t*>(reply)->counter_value);
+                if (question.kind == Question::Anchor)
+                    schedule_.Anchor(question.generation, serverMs, question.sentMs, LocalMs(), question.waited);
+                else
+                    schedule_.Clocked(question.generation, serverMs, question.tick, LocalMs());
             }
             std::free(reply);
             TopUp();
@@ -168,16 +178,21 @@ void ServerClock::TakeReplies()
         const bool tick = schedule_.Arrived(question.generation, question.tick) && pointer;
         Reading reading;
         if (pointer)
-            reading = {bool(pointer->same_screen), pointer->root_x, pointer->root_y, pointer->mask};
+            reading = {bool(pointer->same_screen), pointer->root_x, pointer->root_y, pointer->mask, question.tick};
         std::free(reply);
         // The next questions go out before the tick runs, so the server never runs short.
         TopUp();
         if (tick && onReading_)
             onReading_(reading);
     }
-    // Nothing asks for events here; what comes is an error of an await, which the reply after it
-    // stands in for.
-    while (xcb_generic_event_t* event = xcb_poll_for_queued_event(connection_))
+    // Nothing asks for events here, yet the server sends some to every client (MappingNotify when
+    // the pointer's buttons or the keyboard are mapped anew), and an await that fails sends an
+    // error, which the reply after it stands in for: all are dropped. They must be read off the
+    // socket, or its readiness wakes the event loop again and again; a look for a reply above
+    // has read it, and without one (while no recording runs) it is read here. An end of the
+    // connection is found the same way.
+    for (xcb_generic_event_t* event = looked ? xcb_poll_for_queued_event(connection_) : xcb_poll_for_event(connection_);
+         event; event = xcb_poll_for_queued_event(connection_))
         std::free(event);
     if (xcb_connection_has_error(connection_))
         lost_();

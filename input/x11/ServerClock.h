@@ -30,6 +30,7 @@ public:
         int rootX = 0;
         int rootY = 0;
         uint16_t buttons = 0;  // the core protocol's button mask
+        int64_t serverMs = 0;  // the tick it was taken at, by the server's clock
     };
     using ReadingHandler = std::function<void(const Reading&)>;
 
@@ -54,11 +55,14 @@ private:
     void TakeReplies();
 
     struct Question {
-        bool reading;  // false: the clock's value, for the grid's start
+        // The clock's value for the grid's start; a reading at a tick; the clock's value right
+        // after the reading of a tick, at the end of each batch.
+        enum Kind { Anchor, Reading, Clock } kind;
         uint32_t generation;
         int64_t tick;
         int64_t sentMs;
         unsigned int sequence;
+        bool waited = false;  // Anchor: asked behind readings still in flight
     };
 
     xcb_connection_t* connection_;

@@ -24,6 +24,7 @@
 #include "input/PlatformDesktop.h"
 
 #include "input/KeyStateTable.h"
+#include "input/ReadingHistory.h"
 #include "input/x11/KeyboardLayout.h"
 #include "input/x11/PointerMapping.h"
 #include "input/x11/RandrVersion.h"
@@ -49,6 +50,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <set>
 #include <vector>
@@ -93,7 +95,22 @@ private:
     void ReadPrimaryOrigin();
     void FindKeyK();
     void ReadPointerMapping();
+    // The pointer devices' own button mappings: all of them when listening starts, and a device
+    // first heard of since then when it is. A device's map changed while listening (a settings
+    // daemon, `xinput set-button-map`) is told by XI's DeviceMappingNotify, never by the core
+    // MappingNotify: its cached map is dropped and asked for again, and the reply taken at the
+    // device's next press, so that no event waits for a round trip.
+    void ReadDeviceMappings();
+    void HearDeviceMapping(uint16_t device);
+    void AskDeviceMapping(uint16_t device);
+    const std::vector<uint8_t>& DeviceMapping(uint16_t device);
     void RawKey(int keycode, bool press);
+    // A press of the left or right button, at the server's time. Where the server's clock paces
+    // the recording it belongs to the first reading taken at or after it: told at once when that
+    // reading has been given and found the button up, dropped when it found it down (the
+    // recorder saw that), and otherwise kept until that reading comes.
+    void RawPress(bool left, uint32_t serverMs);
+    void TellPresses(ReadingHistory::Presses presses);
     // The keys of K that the server's keymap has down now.
     std::set<int> DownKeycodesOfK();
     void FakeInput(uint8_t type, uint8_t detail, int16_t rootX, int16_t rootY);
@@ -108,6 +125,10 @@ private:
     POINT origin_;
     KeyboardLayout layout_;
     std::vector<uint8_t> pointerMapping_;
+    std::map<uint16_t, std::vector<uint8_t>> deviceMappings_;
+    std::map<uint16_t, xcb_input_get_device_button_mapping_cookie_t> askedMappings_;
+    // XI's first event number; its DeviceMappingNotify is this plus XCB_INPUT_DEVICE_MAPPING_NOTIFY.
+    uint8_t xiFirstEvent_ = 0;
     bool listening_ = false;
     std::set<int> keycodesOfK_;
     std::set<int> downKeycodesOfK_;
@@ -120,6 +141,8 @@ private:
     void Stop() override { clock_->Stop(); }
     std::unique_ptr<ServerClock> clock_;
     std::optional<ServerClock::Reading> offered_;
+    // The clock's readings given to the recorder, to order raw presses against.
+    ReadingHistory given_;
 };
 
 X11Desktop* Opened = nullptr;
@@ -220,25 +243,120 @@ void X11Desktop::ReadPointerMapping()
     }
 }
 
+std::vector<uint8_t> MappingOf(xcb_input_get_device_button_mapping_reply_t* reply)
+{
+    std::vector<uint8_t> mapping;
+    if (reply) {
+        const uint8_t* map = xcb_input_get_device_button_mapping_map(reply);
+        mapping.assign(map, map + xcb_input_get_device_button_mapping_map_length(reply));
+        std::free(reply);
+    }
+    return mapping;
+}
+
+void X11Desktop::ReadDeviceMappings()
+{
+    deviceMappings_.clear();
+    for (const auto& [device, cookie] : askedMappings_)
+        xcb_discard_reply(connection_, cookie.sequence);
+    askedMappings_.clear();
+    xcb_input_xi_query_device_reply_t* devices =
+        xcb_input_xi_query_device_reply(connection_, xcb_input_xi_query_device(connection_, XCB_INPUT_DEVICE_ALL), nullptr);
+    if (!devices)
+        return;
+    // Asked all at once: one round trip for every device.
+    std::vector<std::pair<uint16_t, xcb_input_get_device_button_mapping_cookie_t>> asked;
+    for (auto info = xcb_input_xi_query_device_infos_iterator(devices); info.rem > 0; xcb_input_xi_device_info_next(&info)) {
+        if (info.data->type == XCB_INPUT_DEVICE_TYPE_SLAVE_POINTER)
+            asked.emplace_back(info.data->deviceid, xcb_input_get_device_button_mapping(connection_, info.data->deviceid));
+    }
+    std::free(devices);
+    for (const auto& [device, cookie] : asked) {
+        deviceMappings_[device] = MappingOf(xcb_input_get_device_button_mapping_reply(connection_, cookie, nullptr));
+        HearDeviceMapping(device);
+    }
+}
+
+void X11Desktop::HearDeviceMapping(uint16_t device)
+{
+    if (const xcb_query_extension_reply_t* xi = xcb_get_extension_data(connection_, &xcb_input_id); xi && xi->present)
+        xiFirstEvent_ = xi->first_event;
+    const uint32_t eventClass = (uint32_t(device) << 8) | uint8_t(xiFirstEvent_ + XCB_INPUT_DEVICE_MAPPING_NOTIFY);
+    xcb_input_select_extension_event(connection_, root_, 1, &eventClass);
+}
+
+void X11Desktop::AskDeviceMapping(uint16_t device)
+{
+    deviceMappings_.erase(device);
+    if (auto asked = askedMappings_.find(device); asked != askedMappings_.end()) {
+        xcb_discard_reply(connection_, asked->second.sequence);
+        askedMappings_.erase(asked);
+    }
+    if (!listening_)
+        return;
+    askedMappings_.emplace(device, xcb_input_get_device_button_mapping(connection_, device));
+    xcb_flush(connection_);
+}
+
+const std::vector<uint8_t>& X11Desktop::DeviceMapping(uint16_t device)
+{
+    auto known = deviceMappings_.find(device);
+    if (known == deviceMappings_.end()) {
+        auto asked = askedMappings_.find(device);
+        const xcb_input_get_device_button_mapping_cookie_t cookie =
+            asked != askedMappings_.end() ? asked->second : xcb_input_get_device_button_mapping(connection_, device);
+        if (asked != askedMappings_.end())
+            askedMappings_.erase(asked);
+        known = deviceMappings_.emplace(device, MappingOf(xcb_input_get_device_button_mapping_reply(connection_, cookie, nullptr)))
+                    .first;
+    }
+    return known->second;
+}
+
 void X11Desktop::SetListening(bool listening)
 {
     if (listening == listening_)
         return;
     listening_ = listening;
     unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
-    XIEventMask mask{XIAllMasterDevices, sizeof bits, bits};
+    unsigned char hierarchyBits[XIMaskLen(XI_LASTEVENT)] = {};
+    XIEventMask masks[] = {{XIAllMasterDevices, sizeof bits, bits}, {XIAllDevices, sizeof hierarchyBits, hierarchyBits}};
     if (listening) {
         XISetMask(bits, XI_RawButtonPress);
         XISetMask(bits, XI_RawKeyPress);
         XISetMask(bits, XI_RawKeyRelease);
+        // A pointer plugged in, or one whose id a new device reuses: its map is read anew.
+        XISetMask(hierarchyBits, XI_HierarchyChanged);
     }
     // An empty mask asks for none.
-    XISelectEvents(display_, root_, &mask, 1);
+    XISelectEvents(display_, root_, masks, 2);
     XFlush(display_);
     // Unheard, a release would leave K down for good: from now on K is down as the keyboard is,
     // and then as raw events tell.
     downKeycodesOfK_ = listening ? DownKeycodesOfK() : std::set<int>();
     keys_.SetDown(VK_K, !downKeycodesOfK_.empty());
+    if (listening) {
+        ReadDeviceMappings();
+        given_.Clear();
+        // Monitors set with `xrandr --setmonitor` or removed with --delmonitor are told to no
+        // client: the primary one's corner is read again for every recording.
+        if (randrEventBase_)
+            ReadPrimaryOrigin();
+    }
+}
+
+void X11Desktop::RawPress(bool left, uint32_t serverMs)
+{
+    if (!clock_ || given_.Pressed(serverMs, left) == ReadingHistory::Press::News)
+        keys_.Press(left ? VK_LBUTTON : VK_RBUTTON);
+}
+
+void X11Desktop::TellPresses(ReadingHistory::Presses presses)
+{
+    if (presses.left)
+        keys_.Press(VK_LBUTTON);
+    if (presses.right)
+        keys_.Press(VK_RBUTTON);
 }
 
 void X11Desktop::RawKey(int keycode, bool press)
@@ -270,18 +388,38 @@ void X11Desktop::Drain(Waiting waiting)
         } else if (type == XCB_MAPPING_NOTIFY) {
             if (reinterpret_cast<const xcb_mapping_notify_event_t*>(event)->request == XCB_MAPPING_POINTER)
                 ReadPointerMapping();
+        } else if (xiFirstEvent_ && type == uint8_t(xiFirstEvent_ + XCB_INPUT_DEVICE_MAPPING_NOTIFY)) {
+            const auto* changed = reinterpret_cast<const xcb_input_device_mapping_notify_event_t*>(event);
+            if (changed->request == XCB_MAPPING_POINTER)
+                AskDeviceMapping(changed->device_id);
+        } else if (type == XCB_GE_GENERIC && reinterpret_cast<xcb_ge_generic_event_t*>(event)->extension == xiOpcode_ &&
+                   reinterpret_cast<const xcb_input_hierarchy_event_t*>(event)->event_type == XCB_INPUT_HIERARCHY) {
+            const auto* hierarchy = reinterpret_cast<const xcb_input_hierarchy_event_t*>(event);
+            for (auto info = xcb_input_hierarchy_infos_iterator(hierarchy); info.rem > 0; xcb_input_hierarchy_info_next(&info)) {
+                if (info.data->flags & (XCB_INPUT_HIERARCHY_MASK_SLAVE_ADDED | XCB_INPUT_HIERARCHY_MASK_SLAVE_REMOVED |
+                                        XCB_INPUT_HIERARCHY_MASK_SLAVE_ATTACHED)) {
+                    if (info.data->flags & XCB_INPUT_HIERARCHY_MASK_SLAVE_REMOVED)
+                        deviceMappings_.erase(info.data->deviceid);
+                    else
+                        AskDeviceMapping(info.data->deviceid);
+                    if (info.data->type == XCB_INPUT_DEVICE_TYPE_SLAVE_POINTER &&
+                        (info.data->flags & XCB_INPUT_HIERARCHY_MASK_SLAVE_ADDED))
+                        HearDeviceMapping(info.data->deviceid);
+                }
+            }
         } else if (type == XCB_GE_GENERIC && reinterpret_cast<xcb_ge_generic_event_t*>(event)->extension == xiOpcode_ &&
                    listening_) {
             // (Raw events still on their way when the program stopped listening go unheard.)
             // The raw events of buttons and keys share one layout.
             const auto* raw = reinterpret_cast<const xcb_input_raw_button_press_event_t*>(event);
             switch (raw->event_type) {
-            case XCB_INPUT_RAW_BUTTON_PRESS:
-                if (raw->detail == LeftButton)
-                    keys_.Press(VK_LBUTTON);
-                else if (raw->detail == RightButton)
-                    keys_.Press(VK_RBUTTON);
+            case XCB_INPUT_RAW_BUTTON_PRESS: {
+                // Named as the pointer query's state names it: through the device's own mapping.
+                const unsigned int button = DeviceButton(DeviceMapping(raw->sourceid), raw->detail);
+                if (button == LeftButton || button == RightButton)
+                    RawPress(button == LeftButton, raw->time);
                 break;
+            }
             case XCB_INPUT_RAW_KEY_PRESS: RawKey(static_cast<int>(raw->detail), true); break;
             case XCB_INPUT_RAW_KEY_RELEASE: RawKey(static_cast<int>(raw->detail), false); break;
             default: break;
@@ -299,15 +437,16 @@ const X11Desktop::Reading& X11Desktop::Read()
     if (stamp != 0 && reading_.stamp == stamp)
         return reading_;
     uint16_t buttons = 0;
+    std::optional<int64_t> tickMs;
     if (offered_) {
         // The server took this reading at the tick. The events it sent before came in on the
-        // main connection and were handled as they came (one that is still on its way is handled
-        // at the next tick, and its press is kept until then): the presses first, then the state
-        // they left.
+        // main connection and were handled as they came: the presses first, then the state they
+        // left. Presses are ordered against the readings by the server's time (RawPress).
         reading_.onScreen = offered_->onScreen;
         reading_.rootX = offered_->rootX;
         reading_.rootY = offered_->rootY;
         buttons = offered_->buttons;
+        tickMs = offered_->serverMs;
         offered_.reset();
         Drain(Waiting::Queued);
     } else {
@@ -321,10 +460,16 @@ const X11Desktop::Reading& X11Desktop::Read()
         }
         // The reply came after every event sent before it, and those are queued by now.
         Drain(Waiting::Queued);
+        TellPresses(given_.TakeWaiting());
     }
     reading_.stamp = stamp;
-    keys_.SetDown(VK_LBUTTON, PhysicalButtonDown(pointerMapping_, LeftButton, buttons));
-    keys_.SetDown(VK_RBUTTON, PhysicalButtonDown(pointerMapping_, RightButton, buttons));
+    const bool leftDown = PhysicalButtonDown(pointerMapping_, LeftButton, buttons);
+    const bool rightDown = PhysicalButtonDown(pointerMapping_, RightButton, buttons);
+    // The presses first, then the state they left.
+    if (tickMs)
+        TellPresses(given_.Given(uint32_t(*tickMs), leftDown, rightDown));
+    keys_.SetDown(VK_LBUTTON, leftDown);
+    keys_.SetDown(VK_RBUTTON, rightDown);
     if (!rawEventsDuringGrabs_)
         keys_.SetDown(VK_K, !DownKeycodesOfK().empty());
     return reading_;
@@ -428,7 +573,7 @@ std::unique_ptr<Desktop> OpenPlatformDesktop(std::string& error)
         return nullptr;
     }
     // The toolkit connects the same way as this connection did, after it.
-    ChooseToolkitSharedMemory(ConnectionNumber(display));
+    ChooseToolkitSharedMemory(DescriptorsReachServer(XGetXCBConnection(display)));
     XSetEventQueueOwner(display, XCBOwnsEventQueue);
     int opcode = 0;
     int eventBase = 0;

@@ -59,6 +59,7 @@ struct Stall {
     const char* name;
     bool beforeStart;  // paused before the program connects, else once its window shows
     int signal;
+    int ignoredByStarter = 0;  // 0: none
 };
 
 class EndedBySignalWhileTheDisplayStalls : public e2e::Session, public testing::WithParamInterface<Stall> {};
@@ -77,7 +78,10 @@ TEST_P(EndedBySignalWhileTheDisplayStalls, EndsWithinTwoSecondsWithTheSignalsCod
         // A signal before the program has set its handler would end it as any process, at once.
         WaitUntilProgramCatches(row.signal);
     } else {
-        StartProgram({"DISPLAY=" + display});
+        {
+            e2e::Ignoring ignoring(row.ignoredByStarter);
+            StartProgram({"DISPLAY=" + display});
+        }
         PauseProxy();
     }
     QElapsedTimer waited;
@@ -96,8 +100,22 @@ TEST_P(EndedBySignalWhileTheDisplayStalls, EndsWithinTwoSecondsWithTheSignalsCod
 INSTANTIATE_TEST_SUITE_P(Stalls, EndedBySignalWhileTheDisplayStalls,
                          testing::Values(Stall{"TermOnceTheWindowShows", false, SIGTERM},
                                          Stall{"IntOnceTheWindowShows", false, SIGINT},
-                                         Stall{"TermWhileConnecting", true, SIGTERM}),
+                                         Stall{"TermWhileConnecting", true, SIGTERM},
+                                         // The deadline is the program's own, whatever its starter ignored.
+                                         Stall{"TermWithAlarmIgnoredByTheStarter", false, SIGTERM, SIGALRM}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The deadline is for a display that holds the program up; once the program has let go of the
+// display, the rest of its exit is not cut short, however long the runtime takes there.
+TEST_F(Faults, ASignalEndsItCleanlyAlsoWhenItsExitTakesLongerThanTheDeadline)
+{
+    StartServer();
+    StartProgram({"MIVORO_PROBE_WORK_AT_EXIT_MS=3000"});
+    ::kill(static_cast<pid_t>(Program().processId()), SIGTERM);
+    ASSERT_TRUE(Program().waitForFinished(15000)) << "still running after the signal";
+    EXPECT_EQ(Program().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(Program().exitCode(), 0) << ProgramErrors().toStdString();
+}
 
 TEST_F(Faults, OverAProxyASignalInNormalUseStillEndsItCleanly)
 {

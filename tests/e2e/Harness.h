@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <functional>
 #include <map>
 #include <memory>
@@ -120,6 +121,29 @@ struct DesktopState {
     int TaskbarButtonsWithTransients(long pid) const;
     // Place in the stacking order, bottom 0; -1 when not stacked.
     int StackingPlace(unsigned long window) const;
+};
+
+// Ignores a signal in this process while the program is started: an ignored signal stays ignored
+// across fork and exec, as nohup hands it on.
+class Ignoring {
+public:
+    explicit Ignoring(int signal)
+        : signal_(signal)
+    {
+        if (signal_)
+            previous_ = std::signal(signal_, SIG_IGN);
+    }
+    ~Ignoring()
+    {
+        if (signal_)
+            std::signal(signal_, previous_);
+    }
+    Ignoring(const Ignoring&) = delete;
+    Ignoring& operator=(const Ignoring&) = delete;
+
+private:
+    int signal_;
+    void (*previous_)(int) = SIG_DFL;
 };
 
 // Makes the process end with the test binary, however that ends (also by SIGKILL).

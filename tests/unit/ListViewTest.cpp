@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractListModel>
 #include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -17,6 +18,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include <climits>
 #include <string>
 
 namespace {
@@ -162,6 +164,52 @@ TEST_F(ListView, KeysMoveTheCurrentRowAndKeepItInView)
         EXPECT_EQ(CurrentRow(), step.row) << "key " << step.key;
         QRect rect = View()->visualRect(Index(step.row));
         EXPECT_TRUE(View()->viewport()->rect().contains(rect)) << "row " << step.row << " shows whole";
+    }
+}
+
+// As many rows as a list box can hold, none of them stored: what the view does at the far end.
+class LongestList : public QAbstractListModel {
+public:
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : INT_MAX; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        return role == Qt::DisplayRole ? QVariant(QString::number(index.row()) + ",7") : QVariant();
+    }
+};
+
+TEST_F(ListView, KeysAndScrollingReachTheLastOfTheLongestList)
+{
+    Show();
+    LongestList rows;
+    View()->setModel(&rows);
+    QApplication::processEvents();
+    View()->setFocus();
+    View()->setCurrentIndex(Index(INT_MAX - 3));
+    Key(Qt::Key_PageDown);
+    QApplication::processEvents();
+    EXPECT_EQ(CurrentRow(), INT_MAX - 1) << "a page down near the end goes to the last row";
+    EXPECT_TRUE(View()->viewport()->rect().contains(View()->visualRect(Index(INT_MAX - 1)))) << "and shows it";
+    Key(Qt::Key_Home);
+    EXPECT_EQ(CurrentRow(), 0);
+    Key(Qt::Key_End);
+    EXPECT_EQ(CurrentRow(), INT_MAX - 1);
+    Scroll()->setValue(Scroll()->maximum());
+    QApplication::processEvents();
+    EXPECT_EQ(View()->indexAt(View()->visualRect(Index(INT_MAX - 1)).center()).row(), INT_MAX - 1);
+    EXPECT_LT(View()->visualRect(Index(0)).bottom(), 0) << "the first row is far above, not wrapped around";
+}
+
+TEST_F(ListView, TypedCharactersSearchNothing)
+{
+    // Qt's own search would read rows from the current one on until one starts with the text.
+    Fill(1000);
+    Show();
+    View()->setFocus();
+    View()->setCurrentIndex(Index(0));
+    for (const char* text : {"5", "k", "99"}) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromLatin1(text));
+        QApplication::sendEvent(View(), &press);
+        EXPECT_EQ(CurrentRow(), 0) << "typed " << text;
     }
 }
 

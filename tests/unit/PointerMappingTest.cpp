@@ -43,4 +43,31 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"LogicalButtonPastFiveHasNoMaskBit", {8, 2, 9}, 0xff00, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct DeviceCase {
+    const char* name;
+    std::vector<uint8_t> deviceMapping;
+    unsigned int raw;
+    unsigned int button;
+};
+
+class DeviceButtonCases : public testing::TestWithParam<DeviceCase> {};
+
+TEST_P(DeviceButtonCases, RawButtonGoesThroughTheDevicesOwnMapping)
+{
+    const DeviceCase& row = GetParam();
+    EXPECT_EQ(input::DeviceButton(row.deviceMapping, row.raw), row.button);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DeviceMappings, DeviceButtonCases,
+    testing::Values(DeviceCase{"Unmapped", {1, 2, 3}, 1, 1},
+                    // xinput set-button-map on one mouse, for a left hand
+                    DeviceCase{"LeftHandedDeviceLeft", {3, 2, 1}, 1, 3},
+                    DeviceCase{"LeftHandedDeviceRight", {3, 2, 1}, 3, 1},
+                    DeviceCase{"NoMappingRead", {}, 3, 3},
+                    DeviceCase{"PastTheDevicesMapping", {3, 2, 1}, 8, 8},
+                    DeviceCase{"DisabledByTheDevice", {0, 2, 3}, 1, 0},
+                    DeviceCase{"NoButton", {3, 2, 1}, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

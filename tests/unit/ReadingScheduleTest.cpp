@@ -22,10 +22,10 @@ Ticks Grid(int64_t first, int count)
 // One step of a script, on a local clock in milliseconds. `start` names a recording by the
 // order of its Start (0 the first).
 struct Step {
-    enum Op { Start, Stop, Anchor, Due, Arrived, ArrivedAll } op;
+    enum Op { Start, Stop, Anchor, Clock, Due, Arrived, ArrivedAll } op;
     int start = 0;
-    int64_t server = 0;  // Anchor: the clock's value; Arrived: the tick
-    int64_t local = 0;   // Anchor: when the question was sent; Due: now
+    int64_t server = 0;  // Anchor, Clock: the clock's value; Arrived: the tick
+    int64_t local = 0;   // Anchor: when the question was sent; Clock: when the answer came; Due: now
     Ticks due = {};      // Due: what is to be asked for
     bool tick = false;   // Arrived: whether it is a tick
 };
@@ -33,6 +33,8 @@ struct Step {
 Step StartRecording() { return {Step::Start}; }
 Step StopRecording() { return {Step::Stop}; }
 Step AnchorAt(int start, int64_t server, int64_t sentAt) { return {Step::Anchor, start, server, sentAt}; }
+// The server's clock read server right after a reading at that tick, and the answer came at local.
+Step ClockAt(int start, int64_t server, int64_t local) { return {Step::Clock, start, server, local}; }
 Step DueAt(int64_t now, Ticks due) { return {Step::Due, 0, 0, now, std::move(due)}; }
 Step Reading(int start, int64_t tick, bool isTick) { return {Step::Arrived, start, tick, 0, {}, isTick}; }
 // Every reading asked for so far comes back, each a tick of its recording.
@@ -68,7 +70,10 @@ TEST_P(ReadingScheduleScripts, AsksForAndGivesTheTicksOfItsGrid)
         switch (step.op) {
         case Step::Start: generations.push_back(schedule.Start()); break;
         case Step::Stop: schedule.Stop(); break;
-        case Step::Anchor: schedule.Anchor(generations.at(size_t(step.start)), step.server, step.local); break;
+        case Step::Anchor: schedule.Anchor(generations.at(size_t(step.start)), step.server, step.local, step.local); break;
+        case Step::Clock:
+            schedule.Clocked(generations.at(size_t(step.start)), step.server, step.server, step.local);
+            break;
         case Step::Due: {
             const Ticks due = schedule.Due(step.local);
             EXPECT_EQ(due, step.due);
@@ -122,10 +127,22 @@ INSTANTIATE_TEST_SUITE_P(
         Script{"AfterFallingBehindTheGridGoesOnAheadInsteadOfMakingUpPastTicks",
                {StartRecording(), AnchorAt(0, 5000, 0), DueAt(1, Grid(5010, InFlight)), AllReadings(),
                 // Busy for half a second: every reading in flight was taken, none asked for since.
-                DueAt(500, Grid(5500, InFlight)), AllReadings(), DueAt(501, Grid(5500 + 10 * InFlight, InFlight))}},
+                ClockAt(0, 5500, 500), DueAt(500, Grid(5500, InFlight)), AllReadings(),
+                DueAt(501, Grid(5500 + 10 * InFlight, InFlight))}},
         Script{"ReadingsTakenAtTheirTicksAreGivenEvenWhenTheyComeLate",
                {StartRecording(), AnchorAt(0, 5000, 0), DueAt(1, Grid(5010, InFlight)), DueAt(400, {}), AllReadings(),
-                DueAt(401, Grid(5410, InFlight))}}),
+                ClockAt(0, 5400, 400), DueAt(401, Grid(5410, InFlight))}},
+        // Nothing heard of the server's clock for half a second: it may have stood still (its
+        // machine slept), so the grid goes on where it was rather than ask for ticks it may not
+        // reach for a long time.
+        Script{"AfterASilenceTheGridGoesOnWhereItWasUntilTheServersClockIsHeard",
+               {StartRecording(), AnchorAt(0, 5000, 0), DueAt(1, Grid(5010, InFlight)), AllReadings(),
+                DueAt(500, Grid(5010 + 10 * InFlight, InFlight))}},
+        // The server's clock has fallen behind the local one (it runs slower, or stood still for
+        // a while): the grid follows the server's and asks for no tick it has not reached.
+        Script{"FollowsTheServersClock",
+               {StartRecording(), AnchorAt(0, 5000, 0), DueAt(1, Grid(5010, InFlight)), AllReadings(),
+                ClockAt(0, 5220, 400), DueAt(401, Grid(5230, InFlight))}}),
     [](const testing::TestParamInfo<Script>& info) { return std::string(info.param.name); });
 
 // Whether a reading can be on the connection yet, so that the clock reads the socket only then:
@@ -146,7 +163,7 @@ TEST_P(ReadingScheduleLooks, AReadingCanHaveComeOnlyOnceItsTickCanHaveBeenReache
     ReadingSchedule schedule;
     const uint32_t old = schedule.Start();
     const uint32_t current = schedule.Start();
-    schedule.Anchor(current, 5000, 1000);
+    schedule.Anchor(current, 5000, 1000, 1000);
     EXPECT_EQ(schedule.MayHaveCome(row.currentRecording ? current : old, row.tick, row.now), row.mayHaveCome);
 }
 
@@ -166,7 +183,7 @@ TEST(ReadingScheduleLooks, BeforeTheGridIsKnownOrWhenStoppedAnyReadingMayHaveCom
     ReadingSchedule schedule;
     const uint32_t generation = schedule.Start();
     EXPECT_TRUE(schedule.MayHaveCome(generation, 99999, 0));
-    schedule.Anchor(generation, 5000, 1000);
+    schedule.Anchor(generation, 5000, 1000, 1000);
     schedule.Stop();
     EXPECT_TRUE(schedule.MayHaveCome(generation, 99999, 1000));
 }

@@ -1,6 +1,6 @@
-// Whether the toolkit may ask the X server for shared memory, from the kind of socket the
-// program's connection to the display is on: only a unix-domain one carries the segment's file
-// descriptor, and a user's own setting stays.
+// Whether the toolkit may ask the X server for shared memory: only a unix-domain socket can carry
+// the segment's file descriptor at all (whether one gets through a proxy is found out on a real
+// server, in the end-to-end tests), and a user's own setting stays.
 #include "input/x11/SharedMemory.h"
 
 #include <gtest/gtest.h>
@@ -143,7 +143,7 @@ TEST_P(SharedMemoryChoice, FollowsWhatTheConnectionCanCarry)
     const Case& c = GetParam();
     Connection connection(c.kind);
     EXPECT_EQ(input::CarriesFileDescriptors(connection.Client()), c.carries);
-    input::ChooseToolkitSharedMemory(connection.Client());
+    input::ChooseToolkitSharedMemory(input::CarriesFileDescriptors(connection.Client()));
     EXPECT_EQ(Current(), c.afterwards);
 }
 

@@ -80,7 +80,13 @@ void TApplication::SetIcon(const TPicture& icon)
 
 void TApplication::ShowFailureBox(const std::string& text)
 {
-    QMessageBox box(QMessageBox::Critical, qt::ToQt(title_), qt::ToQt(text), QMessageBox::Ok);
+    // Over the window the user is in, as its dialog: transient for it, so that the window
+    // manager keeps the box above it and taskbars show no button of its own. With no window of
+    // the program active (a hidden playback), over the main window while it shows.
+    QWidget* owner = QApplication::activeWindow();
+    if (!owner && MainForm() && qt::WindowOf(*MainForm())->isVisible())
+        owner = qt::WindowOf(*MainForm());
+    QMessageBox box(QMessageBox::Critical, qt::ToQt(title_), qt::ToQt(text), QMessageBox::Ok, owner);
     box.exec();
 }
 

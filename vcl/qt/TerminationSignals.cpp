@@ -1,5 +1,6 @@
-// SIGTERM, SIGINT and SIGHUP write a byte into a socket pair, which the event loop reads to quit,
-// and set an alarm for the deadline; the alarm's handler writes the reason and ends the process.
+// SIGTERM, SIGINT and SIGHUP (each unless ignored when the program started) write a byte into a
+// socket pair, which the event loop reads to quit, and set an alarm for the deadline; the alarm's
+// handler writes the reason and ends the process.
 // Nothing else happens inside a signal handler: only write, alarm and _exit, which are safe there.
 #include "vcl/TerminationSignals.h"
 #include "vcl/qt/TerminationSignals.h"
@@ -9,6 +10,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -67,9 +69,30 @@ void CatchTerminationSignals()
 {
     if (Pair[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, Pair) != 0)
         return;
+    // The deadline is the program's own: a starter that ignored or blocked SIGALRM would leave a
+    // program that a hung display keeps from ending.
     Handle(SIGALRM, OnDeadline);
-    for (const Reason& reason : Reasons)
+    sigset_t alarm;
+    sigemptyset(&alarm);
+    sigaddset(&alarm, SIGALRM);
+    pthread_sigmask(SIG_UNBLOCK, &alarm, nullptr);
+    // A write to a connection whose other end is gone (the X server ended during playback) fails
+    // with EPIPE, which the connection's owner reports as a lost server; the signal would end the
+    // program before it could say so.
+    std::signal(SIGPIPE, SIG_IGN);
+    for (const Reason& reason : Reasons) {
+        // A request its starter chose to ignore stays ignored, as nohup and a shell's background
+        // jobs rely on: the program outlives the terminal it was started from.
+        struct sigaction inherited = {};
+        if (sigaction(reason.signal, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN)
+            continue;
         Handle(reason.signal, OnRequest);
+    }
+}
+
+void ReleaseTerminationDeadline()
+{
+    ::alarm(0);
 }
 
 }  // namespace vcl

@@ -18,6 +18,14 @@ int ClampToInt(qint64 value)
     return static_cast<int>(std::clamp<qint64>(value, INT_MIN, INT_MAX));
 }
 
+// Pixels far beyond any viewport, where sums of a few (a rectangle's bottom, a union with another,
+// a distance's absolute value) still fit in an int.
+int ClampFar(qint64 value)
+{
+    constexpr qint64 Far = INT_MAX / 4;
+    return static_cast<int>(std::clamp(value, -Far, Far));
+}
+
 }  // namespace
 
 UniformListView::UniformListView(QWidget* parent)
@@ -90,7 +98,7 @@ QRect UniformListView::visualRect(const QModelIndex& index) const
     const QSize item = ItemSize();
     // Rows are as wide as the viewport, or as the first row when that is wider.
     qint64 top = qint64(index.row()) * RowHeight() - Scrolled();
-    return {-horizontalOffset(), ClampToInt(top), qMax(item.width(), viewport()->width()), RowHeight()};
+    return {-horizontalOffset(), ClampFar(top), qMax(item.width(), viewport()->width()), RowHeight()};
 }
 
 QModelIndex UniformListView::indexAt(const QPoint& point) const
@@ -112,7 +120,7 @@ void UniformListView::scrollTo(const QModelIndex& index, ScrollHint hint)
         const int top = bar->value();
         if (hint == PositionAtTop || (hint == EnsureVisible && row < top))
             bar->setValue(row);
-        else if (hint == PositionAtBottom || (hint == EnsureVisible && row >= top + rows))
+        else if (hint == PositionAtBottom || (hint == EnsureVisible && row >= qint64(top) + rows))
             bar->setValue(row - rows + 1);
         else if (hint == PositionAtCenter)
             bar->setValue(row - rows / 2);
@@ -129,6 +137,8 @@ void UniformListView::scrollTo(const QModelIndex& index, ScrollHint hint)
         bar->setValue(ClampToInt(rowTop - (height - RowHeight()) / 2));
 }
 
+void UniformListView::keyboardSearch(const QString&) {}
+
 QModelIndex UniformListView::moveCursor(CursorAction action, Qt::KeyboardModifiers)
 {
     const int rows = Rows();
@@ -137,7 +147,8 @@ QModelIndex UniformListView::moveCursor(CursorAction action, Qt::KeyboardModifie
     QModelIndex current = currentIndex();
     if (!current.isValid())
         return Row(0);
-    int row = current.row();
+    // In 64 bits: a page past the last of two thousand million rows is past what an int holds.
+    qint64 row = current.row();
     switch (action) {
     case MoveUp:
     case MovePrevious: row -= 1; break;
@@ -151,7 +162,7 @@ QModelIndex UniformListView::moveCursor(CursorAction action, Qt::KeyboardModifie
     case MoveRight: break;
     }
     if (action == MovePageUp || action == MovePageDown)
-        row = std::clamp(row, 0, rows - 1);
+        row = std::clamp<qint64>(row, 0, rows - 1);
     return row >= 0 && row < rows ? Row(row) : current;
 }
 
@@ -244,7 +255,7 @@ void UniformListView::showEvent(QShowEvent* event)
 void UniformListView::scrollContentsBy(int dx, int dy)
 {
     if (verticalScrollMode() == ScrollPerItem)
-        dy = ClampToInt(qint64(dy) * RowHeight());
+        dy = ClampFar(qint64(dy) * RowHeight());
     if (qAbs(dy) >= viewport()->height() || qAbs(dx) >= viewport()->width())
         viewport()->update();
     else

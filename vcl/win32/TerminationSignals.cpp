@@ -6,4 +6,6 @@ namespace vcl {
 
 void CatchTerminationSignals() {}
 
+void ReleaseTerminationDeadline() {}
+
 }  // namespace vcl

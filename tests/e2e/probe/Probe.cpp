@@ -9,6 +9,10 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
 namespace {
 
 QString Flag(bool value)
@@ -91,8 +95,20 @@ QString Describe()
     return lines.join('\n') + '\n';
 }
 
+// The runtime's own work once main has returned (a sanitizer build's leak check can take seconds
+// on a busy machine): MIVORO_PROBE_WORK_AT_EXIT_MS makes the program's exit take that long.
+int WorkAtExitMs = 0;
+
+void WorkAtExit()
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(WorkAtExitMs));
+}
+
 void StartProbe()
 {
+    WorkAtExitMs = qEnvironmentVariableIntValue("MIVORO_PROBE_WORK_AT_EXIT_MS");
+    if (WorkAtExitMs > 0)
+        std::atexit(WorkAtExit);
     QString path = qEnvironmentVariable("MIVORO_PROBE_OUT");
     if (path.isEmpty())
         return;
