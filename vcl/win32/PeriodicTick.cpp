@@ -2,7 +2,9 @@
 
 #include <mmsystem.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 namespace vcl::win32 {
 namespace {
@@ -44,6 +46,19 @@ void KeepTimerResolutionWhileHidden()
     (void)asked;
 }
 
+// Every tick of the thread, for RunDue. Ticks live on the thread of the program's windows only.
+std::vector<PeriodicTick*>& AllTicks()
+{
+    static std::vector<PeriodicTick*> ticks;
+    return ticks;
+}
+
+// What the system hands out before a timer's tick: keys, mouse, and windows to paint.
+bool InputOrPaintWaiting()
+{
+    return HIWORD(::GetQueueStatus(QS_INPUT | QS_PAINT)) != 0;
+}
+
 }  // namespace
 
 PeriodicTick::PeriodicTick(std::function<void()> onTick)
@@ -56,12 +71,15 @@ PeriodicTick::PeriodicTick(std::function<void()> onTick)
     if (!window_)
         throw std::runtime_error("cannot create the tick's window");
     ::SetWindowLongPtrW(window_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    AllTicks().push_back(this);
 }
 
 PeriodicTick::~PeriodicTick()
 {
     Stop();
     ::SetWindowLongPtrW(window_.get(), GWLP_USERDATA, 0);
+    auto& ticks = AllTicks();
+    ticks.erase(std::remove(ticks.begin(), ticks.end(), this), ticks.end());
 }
 
 bool PeriodicTick::Start(unsigned milliseconds)
@@ -94,6 +112,7 @@ void PeriodicTick::Stop()
     ::timeEndPeriod(1);
     run_.fetch_add(1);
     waiting_ = false;
+    due_ = false;
 }
 
 void CALLBACK PeriodicTick::Elapsed(void* context, BOOLEAN)
@@ -114,8 +133,40 @@ LRESULT CALLBACK PeriodicTick::WindowProc(HWND window, UINT message, WPARAM wPar
         return 0;
     // Cleared before the handler runs: a tick that comes while it runs waits, the ones after drop.
     self->waiting_ = false;
+    // Input and painting first, as for a WM_TIMER; a tick that already waited once runs now, so
+    // that a queue that is never empty (a window being dragged) still has its ticks.
+    if (!self->due_ && InputOrPaintWaiting()) {
+        self->due_ = true;
+        return 0;
+    }
+    self->due_ = false;
     self->onTick_();
     return 0;
+}
+
+bool PeriodicTick::RunDue()
+{
+    // A tick's handler may stop or end another tick: each is looked up again before it runs.
+    const std::vector<PeriodicTick*> ticks = AllTicks();
+    bool ran = false;
+    for (PeriodicTick* tick : ticks) {
+        const auto& all = AllTicks();
+        if (std::find(all.begin(), all.end(), tick) == all.end() || !tick->due_)
+            continue;
+        tick->due_ = false;
+        ran = true;
+        tick->onTick_();
+    }
+    return ran;
+}
+
+BOOL PeriodicTick::NextMessage(MSG& message)
+{
+    while (!::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (!RunDue())
+            return ::GetMessageW(&message, nullptr, 0, 0);
+    }
+    return message.message == WM_QUIT ? FALSE : TRUE;
 }
 
 }  // namespace vcl::win32
