@@ -48,6 +48,11 @@ bool TControl::Enabled() const
 
 void TControl::SetEnabled(bool enabled)
 {
+    // A disabled control cannot keep the focus; the system would leave it to no window, and keys
+    // would then reach the form only as system keys, which Tab does not move through. The form
+    // takes it, as in a dialog: Tab then goes on from the first control.
+    if (!enabled && ::GetFocus() == impl_->window)
+        ::SetFocus(::GetParent(impl_->window));
     ::EnableWindow(impl_->window, enabled);
 }
 

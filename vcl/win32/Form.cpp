@@ -5,7 +5,11 @@
 #include "vcl/win32/FormImpl.h"
 #include "vcl/win32/Utf16.h"
 
+#include "vcl/win32/PeriodicTick.h"
+
 #include <algorithm>
+#include <cwchar>
+#include <optional>
 #include <stdexcept>
 
 namespace vcl {
@@ -19,6 +23,14 @@ TForm* FormOf(HWND window)
     return reinterpret_cast<TForm*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
+// Gives the control the focus as the dialog manager does: an edit control's text selected.
+void FocusControl(HWND control)
+{
+    if (::SendMessageW(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+        ::SendMessageW(control, EM_SETSEL, 0, -1);
+    ::SetFocus(control);
+}
+
 LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     LRESULT result = 0;
@@ -28,6 +40,29 @@ LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
     switch (message) {
     case WM_COMMAND:
         // Escape (IDCANCEL from the dialog manager) and Enter with no default button do nothing.
+        return 0;
+    case WM_NEXTDLGCTL: {
+        // Asked by the dialog manager (arrow keys) and by a multi-line edit control (Tab, which it
+        // takes from the dialog manager): the control given, or the next or previous in tab order.
+        HWND next = LOWORD(lParam) ? reinterpret_cast<HWND>(wParam)
+                                   : ::GetNextDlgTabItem(window, ::GetFocus(), wParam != 0);
+        if (next && ::IsChild(window, next))
+            FocusControl(next);
+        return 0;
+    }
+    case DM_GETDEFID: {
+        // No button is the default one: Enter clicks the push button that has the focus, however
+        // it came there (the dialog manager makes a button the default only when Tab reaches it).
+        HWND focus = ::GetFocus();
+        if (focus && ::IsChild(window, focus) &&
+            (::SendMessageW(focus, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)))
+            return MAKELRESULT(::GetDlgCtrlID(focus), DC_HASDEFID);
+        return 0;
+    }
+    case WM_ENTERIDLE:
+        // A message box or menu of the system over this window has an empty queue: the ticks that
+        // waited for its input and painting run now.
+        win32::PeriodicTick::RunDue();
         return 0;
     case WM_CLOSE:
         if (!form)
@@ -62,6 +97,12 @@ LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
             // Onto a monitor of another DPI: the design scaled to it, where the system suggests.
             form->Platform().dpi = HIWORD(wParam);
             form->SetFont(form->Font());
+            win32::SetIcons(form->Platform());
+            // What a control measures or draws at its own size (labels, the help glyph).
+            for (const TControl::Impl* control : form->Platform().controls) {
+                if (control->dpiChanged)
+                    control->dpiChanged();
+            }
             const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
             ::SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                            suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -91,7 +132,6 @@ void RegisterFormClass()
         windowClass.cbSize = sizeof windowClass;
         windowClass.lpfnWndProc = &FormProcedure;
         windowClass.hInstance = ::GetModuleHandleW(nullptr);
-        windowClass.hIcon = ::LoadIconW(windowClass.hInstance, L"MAINICON");
         windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
         windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
         windowClass.lpszClassName = ClassName;
@@ -127,6 +167,7 @@ TForm::TForm()
     ::SetWindowLongPtrW(impl_->window.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     impl_->dpi = ::GetDpiForWindow(impl_->window.get());
     SetFont(TFont{});
+    win32::SetIcons(*impl_);
 }
 
 TForm::~TForm()
@@ -162,16 +203,17 @@ TFont TForm::Font() const
 void TForm::SetFont(const TFont& font)
 {
     impl_->described = font;
-    impl_->font.reset(::CreateFontW(::MulDiv(font.height, static_cast<int>(impl_->dpi), 96), 0, 0, 0, FW_NORMAL,
-                                    FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                    DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, win32::Widen(font.name).c_str()));
+    win32::UniqueFont made(::CreateFontW(::MulDiv(font.height, static_cast<int>(impl_->dpi), 96), 0, 0, 0, FW_NORMAL,
+                                         FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                         DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, win32::Widen(font.name).c_str()));
+    // The controls take the new font before the old one goes: a control never holds a deleted one.
     for (const TControl::Impl* control : impl_->controls)
-        ::SendMessageW(control->window, WM_SETFONT, reinterpret_cast<WPARAM>(impl_->font.get()), TRUE);
+        ::SendMessageW(control->window, WM_SETFONT, reinterpret_cast<WPARAM>(made.get()), TRUE);
+    impl_->font = std::move(made);
 }
 
 void TForm::SetBounds(TPoint place, TSize clientSize)
 {
-    impl_->designedClient = clientSize;
     const RECT outer = OuterFor({win32::Scaled(*this, clientSize.width), win32::Scaled(*this, clientSize.height)},
                                 impl_->dpi);
     ::SetWindowPos(impl_->window.get(), nullptr, place.x, place.y, outer.right - outer.left, outer.bottom - outer.top,
@@ -226,20 +268,34 @@ void TForm::Show()
 {
     HWND window = impl_->window.get();
     TForm* main = Application ? Application->MainForm() : nullptr;
-    if (main && main != this) {
-        // Owned by the main window: above it, and no taskbar button of its own.
-        ::SetWindowLongPtrW(window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(win32::WindowOf(*main)));
-        if (!impl_->shownBefore && position_ == TPosition::poScreenCenter) {
-            MONITORINFO monitor{sizeof monitor};
-            ::GetMonitorInfoW(::MonitorFromWindow(win32::WindowOf(*main), MONITOR_DEFAULTTOPRIMARY), &monitor);
-            const TRect frame = BoundsRect();
-            const TPoint place = CentredPlace(frame.Size(), ToRect(monitor.rcMonitor));
-            ::SetWindowPos(window, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        }
+    if (main && main != this && position_ == TPosition::poScreenCenter) {
+        // On the main window's monitor: centred there the first time, and at every later opening
+        // moved onto it from wherever it was left (a monitor since unplugged, another one).
+        MONITORINFO target{sizeof target};
+        ::GetMonitorInfoW(::MonitorFromWindow(win32::WindowOf(*main), MONITOR_DEFAULTTOPRIMARY), &target);
+        const TRect frame = BoundsRect();
+        RECT outer{frame.left, frame.top, frame.left + frame.width, frame.top + frame.height};
+        HMONITOR lies = ::MonitorFromRect(&outer, MONITOR_DEFAULTTONULL);
+        MONITORINFO from{sizeof from};
+        ::GetMonitorInfoW(::MonitorFromRect(&outer, MONITOR_DEFAULTTONEAREST), &from);
+        std::optional<TPoint> place;
+        if (!impl_->shownBefore)
+            place = CentredPlace(frame.Size(), ToRect(target.rcMonitor));
+        else if (!lies || !::EqualRect(&from.rcMonitor, &target.rcMonitor))
+            place = PlaceOnMonitor(frame, ToRect(from.rcMonitor), ToRect(target.rcMonitor));
+        if (place)
+            ::SetWindowPos(window, nullptr, place->x, place->y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     // The main window's first showing follows the show command the program was started with.
     const bool first = main == this && !impl_->shownBefore;
     impl_->shownBefore = true;
+    if (!::IsWindowEnabled(window)) {
+        // A modal window of the program is open over this one and keeps the keyboard: shown and
+        // raised, but not activated (its owned modal window stays above it).
+        ::ShowWindow(window, SW_SHOWNA);
+        ::SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        return;
+    }
     ::ShowWindow(window, first ? SW_SHOWDEFAULT : SW_SHOW);
     ::SetForegroundWindow(window);
     ::BringWindowToTop(window);
@@ -288,18 +344,14 @@ int TForm::ShowModal()
     Show();
     MSG message;
     while (modalResult_ == mrNone) {
-        const BOOL got = ::GetMessageW(&message, nullptr, 0, 0);
+        const BOOL got = win32::PeriodicTick::NextMessage(message);
         if (got <= 0) {
             // The program is ending: the quit goes on to the main loop.
             ::PostQuitMessage(static_cast<int>(message.wParam));
             modalResult_ = mrCancel;
             break;
         }
-        HWND root = ::GetAncestor(message.hwnd, GA_ROOT);
-        if (root && FormOf(root) && ::IsDialogMessageW(root, &message))
-            continue;
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
+        win32::DispatchToForms(message);
     }
     for (HWND other : disabled)
         ::EnableWindow(other, TRUE);
@@ -321,6 +373,39 @@ namespace win32 {
 HWND WindowOf(const TForm& form)
 {
     return form.Platform().window.get();
+}
+
+void DispatchToForms(MSG& message)
+{
+    // Tab, Enter, Space and the access keys go to the dialog manager of the form they are for.
+    HWND root = message.hwnd ? ::GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+    wchar_t className[32] = L"";
+    if (root && ::GetClassNameW(root, className, 32) && std::wcscmp(className, ClassName) == 0 &&
+        ::IsDialogMessageW(root, &message))
+        return;
+    ::TranslateMessage(&message);
+    ::DispatchMessageW(&message);
+}
+
+void SetIcons(TForm::Impl& form)
+{
+    // The program's MAINICON at the sizes the system asks for at the window's DPI: the large one
+    // for Alt+Tab and the taskbar, the small one for the caption. A module without it (a test)
+    // gets the application's picture.
+    const int dpi = static_cast<int>(form.dpi);
+    const auto load = [dpi](int metric) {
+        const int size = ::GetSystemMetricsForDpi(metric, dpi);
+        return static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, size, size, 0));
+    };
+    UniqueIcon big(load(SM_CXICON));
+    UniqueIcon small(load(SM_CXSMICON));
+    if (!big || !small)
+        return;
+    HWND window = form.window.get();
+    ::SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big.get()));
+    ::SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.get()));
+    form.bigIcon = std::move(big);
+    form.smallIcon = std::move(small);
 }
 
 void PlaceAll(TForm& form)

@@ -28,6 +28,8 @@ void FitToText(TControl& label, HWND window)
 TLabel::TLabel(TForm& owner)
     : TControl(owner, win32::MakeControl(owner, L"STATIC", SS_LEFT | SS_NOPREFIX))
 {
+    // Text does not scale in proportion to the DPI: measured again in the new font.
+    impl_->dpiChanged = [this] { FitToText(*this, impl_->window); };
 }
 
 std::string TLabel::Caption() const
