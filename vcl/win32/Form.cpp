@@ -18,6 +18,25 @@ namespace {
 constexpr wchar_t ClassName[] = L"Mivoro.Form";
 constexpr DWORD FrameStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 
+// Where a scroll bar's thumb goes for a scroll request; lines are 8 designed pixels.
+int ScrolledTo(HWND window, int bar, WORD request, int dpi)
+{
+    SCROLLINFO info{sizeof info, SIF_ALL};
+    ::GetScrollInfo(window, bar, &info);
+    const int line = ::MulDiv(8, dpi, 96);
+    switch (request) {
+    case SB_LINEUP: return info.nPos - line;
+    case SB_LINEDOWN: return info.nPos + line;
+    case SB_PAGEUP: return info.nPos - static_cast<int>(info.nPage);
+    case SB_PAGEDOWN: return info.nPos + static_cast<int>(info.nPage);
+    case SB_TOP: return info.nMin;
+    case SB_BOTTOM: return info.nMax;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: return info.nTrackPos;
+    default: return info.nPos;
+    }
+}
+
 TForm* FormOf(HWND window)
 {
     return reinterpret_cast<TForm*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
@@ -117,8 +136,19 @@ LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
                 designed.width = ::MulDiv(LOWORD(lParam), 96, static_cast<int>(form->Platform().dpi));
                 control->SetBounds(designed.left, designed.top, designed.width, designed.height);
             }
+            win32::UpdateScrollBars(form->Platform());
         }
         break;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        if (form) {
+            const int bar = message == WM_HSCROLL ? SB_HORZ : SB_VERT;
+            SCROLLINFO info{sizeof info, SIF_POS};
+            info.nPos = ScrolledTo(window, bar, LOWORD(wParam), static_cast<int>(form->Platform().dpi));
+            ::SetScrollInfo(window, bar, &info, TRUE);
+            win32::UpdateScrollBars(form->Platform());
+        }
+        return 0;
     default:
         break;
     }
@@ -412,6 +442,56 @@ void PlaceAll(TForm& form)
 {
     for (const TControl::Impl* control : form.Platform().controls)
         Place(form.Platform(), *control);
+    UpdateScrollBars(form.Platform());
+}
+
+void UpdateScrollBars(TForm::Impl& form)
+{
+    // The area the controls cover, from the client's corner; controls aligned to the top follow
+    // the client's width and only their height counts.
+    HWND window = form.window.get();
+    int right = 0, bottom = 0;
+    for (const TControl::Impl* control : form.controls) {
+        const TRect& designed = control->designed;
+        const bool aligned = std::any_of(form.alignedTop.begin(), form.alignedTop.end(),
+                                         [control](TControl* top) { return &top->Platform() == control; });
+        if (!aligned)
+            right = std::max(right, designed.left + designed.width);
+        bottom = std::max(bottom, designed.top + designed.height);
+    }
+    const int dpi = static_cast<int>(form.dpi);
+    const SIZE extent{::MulDiv(right, dpi, 96), ::MulDiv(bottom, dpi, 96)};
+    // The client as it is without scroll bars; a bar that comes narrows it for the other one.
+    RECT client{};
+    ::GetClientRect(window, &client);
+    const LONG_PTR style = ::GetWindowLongPtrW(window, GWL_STYLE);
+    const int barWidth = ::GetSystemMetricsForDpi(SM_CXVSCROLL, static_cast<UINT>(dpi));
+    const int barHeight = ::GetSystemMetricsForDpi(SM_CYHSCROLL, static_cast<UINT>(dpi));
+    const int width = client.right + ((style & WS_VSCROLL) ? barWidth : 0);
+    const int height = client.bottom + ((style & WS_HSCROLL) ? barHeight : 0);
+    bool horizontal = extent.cx > width;
+    const bool vertical = extent.cy > (horizontal ? height - barHeight : height);
+    horizontal = extent.cx > (vertical ? width - barWidth : width);
+    // The system hides a bar whose page holds its whole range.
+    const auto set = [window](int bar, int range, int page) {
+        SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE};
+        info.nMax = range - 1;
+        info.nPage = static_cast<UINT>(std::max(0, page));
+        ::SetScrollInfo(window, bar, &info, TRUE);
+    };
+    set(SB_HORZ, extent.cx, vertical ? width - barWidth : width);
+    set(SB_VERT, extent.cy, horizontal ? height - barHeight : height);
+    POINT scroll{};
+    SCROLLINFO position{sizeof position, SIF_POS};
+    if (::GetScrollInfo(window, SB_HORZ, &position))
+        scroll.x = position.nPos;
+    if (::GetScrollInfo(window, SB_VERT, &position))
+        scroll.y = position.nPos;
+    if (scroll.x == form.scroll.x && scroll.y == form.scroll.y)
+        return;
+    form.scroll = scroll;
+    for (const TControl::Impl* control : form.controls)
+        Place(form, *control);
 }
 
 }  // namespace win32

@@ -30,6 +30,8 @@ struct TForm::Impl {
     win32::UniqueIcon bigIcon;
     win32::UniqueIcon smallIcon;
     bool shownBefore = false;
+    // How far the client area is scrolled, in pixels, when the window is smaller than its controls.
+    POINT scroll{};
     // The control that had the focus when the window was last deactivated.
     HWND focus = nullptr;
     int nextControlId = 100;
@@ -91,6 +93,8 @@ void DispatchToForms(MSG& message);
 void SetIcons(TForm::Impl& form);
 // Every control of the form where its designed bounds say, at the form's DPI.
 void PlaceAll(TForm& form);
+// Scroll bars while the client area is smaller than the controls cover, none otherwise.
+void UpdateScrollBars(TForm::Impl& form);
 std::string TextOf(HWND window);
 void SetTextOf(HWND window, const std::string& text);
 // An icon of the system from a picture, with its transparency.

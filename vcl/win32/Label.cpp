@@ -21,6 +21,7 @@ void FitToText(TControl& label, HWND window)
     designed.width = ::MulDiv(size.cx, 96, static_cast<int>(dpi));
     designed.height = ::MulDiv(size.cy, 96, static_cast<int>(dpi));
     win32::Place(label);
+    win32::UpdateScrollBars(label.Owner().Platform());
 }
 
 }  // namespace
