@@ -79,10 +79,14 @@ bool PumpUntil(const std::function<bool()>& condition)
     return condition();
 }
 
-// Holds the thread, as a slow handler does, until a tick is surely waiting.
+// Ticks far enough apart that the next one cannot come before the pump has taken what waits,
+// however slowly the test runs: a tick that waited once runs at the next one whatever waits.
+constexpr unsigned Period = 200;
+
+// Holds the thread, as a slow handler does, until the first tick is surely waiting.
 void Busy()
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    std::this_thread::sleep_for(std::chrono::milliseconds(Period + Period / 4));
 }
 
 class TickOrder : public testing::Test {
@@ -110,7 +114,7 @@ protected:
 
 TEST_F(TickOrder, PaintingThatWaitsGoesBeforeATick)
 {
-    ASSERT_TRUE(tick.Start(1));
+    ASSERT_TRUE(tick.Start(Period));
     Busy();
     ::InvalidateRect(witness.Handle(), nullptr, TRUE);
     ASSERT_TRUE(PumpUntil([&] { return events.size() >= 2; })) << Events();
@@ -124,7 +128,7 @@ TEST_F(TickOrder, AKeyThatWaitsGoesBeforeATick)
     ::SetFocus(witness.Handle());
     ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == witness.Handle(); }));
     events.clear();
-    ASSERT_TRUE(tick.Start(1));
+    ASSERT_TRUE(tick.Start(Period));
     Busy();
     INPUT keys[2]{};
     keys[0].type = keys[1].type = INPUT_KEYBOARD;

@@ -3,9 +3,8 @@
 #include "vcl/Application.h"
 #include "vcl/Exceptions.h"
 #include "vcl/win32/FormImpl.h"
-#include "vcl/win32/Utf16.h"
-
 #include "vcl/win32/PeriodicTick.h"
+#include "vcl/win32/Utf16.h"
 
 #include <algorithm>
 #include <cwchar>
