@@ -20,15 +20,16 @@ namespace vcl {
 
 struct TForm::Impl {
     TForm* form = nullptr;
+    // The font and the program's icon at this DPI's sizes: declared before the window, so that the
+    // window, destroyed first, never shows them after their end.
+    win32::UniqueFont font;
+    win32::UniqueIcon bigIcon;
+    win32::UniqueIcon smallIcon;
     win32::UniqueWindow window;
     std::string name;
-    win32::UniqueFont font;
     TFont described;
     // Pixels per inch of the window's monitor; the design is for 96.
     UINT dpi = 96;
-    // The program's icon at this DPI's sizes, while the window shows them.
-    win32::UniqueIcon bigIcon;
-    win32::UniqueIcon smallIcon;
     bool shownBefore = false;
     // How far the client area is scrolled, in pixels, when the window is smaller than its controls.
     POINT scroll{};
