@@ -1,7 +1,6 @@
 // A tick comes after the input and the painting that wait, as a WM_TIMER does, in whatever loop
-// dispatches it: a key that came first is handled first, and ticks go on while a window is
-// always to be painted. (A single painting that waits is not shown here: under Wine the tick
-// sometimes did not yet see it waiting, in 2 of 35 runs under load.)
+// dispatches it: a key or a painting that came first is handled first, the tick runs as soon as
+// they are done (not at the next expiry), and ticks go on while a window is always to be painted.
 #include "vcl/win32/PeriodicTick.h"
 
 #include <gtest/gtest.h>
@@ -9,10 +8,8 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 using vcl::win32::PeriodicTick;
@@ -80,15 +77,9 @@ bool PumpUntil(const std::function<bool()>& condition)
     return condition();
 }
 
-// Ticks far enough apart that the next one cannot come before the pump has taken what waits,
-// however slowly the test runs: a tick that waited once runs at the next one whatever waits.
-constexpr unsigned Period = 200;
-
-// Holds the thread, as a slow handler does, until the first tick is surely waiting.
-void Busy()
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(Period + Period / 4));
-}
+// So long that no expiry comes while a test runs: its one tick is the one it posts, and a tick that
+// waited can only have run because what it waited for was done.
+constexpr unsigned Period = 3600 * 1000;
 
 class TickOrder : public testing::Test {
 protected:
@@ -108,6 +99,15 @@ protected:
         return all;
     }
 
+    // A tick posted and waiting in the queue, ahead of what comes after it.
+    void PostTick()
+    {
+        ASSERT_TRUE(tick.Start(Period));
+        tick.PostNow();
+        MSG message;
+        ASSERT_TRUE(::PeekMessageW(&message, tick.Window(), WM_APP, WM_APP, PM_NOREMOVE));
+    }
+
     std::vector<std::string> events;
     Witness witness{events};
     PeriodicTick tick{[this] { events.push_back("tick"); }};
@@ -119,8 +119,7 @@ TEST_F(TickOrder, AKeyThatWaitsGoesBeforeATick)
     ::SetFocus(witness.Handle());
     ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == witness.Handle(); }));
     events.clear();
-    ASSERT_TRUE(tick.Start(Period));
-    Busy();
+    ASSERT_NO_FATAL_FAILURE(PostTick());
     INPUT keys[2]{};
     keys[0].type = keys[1].type = INPUT_KEYBOARD;
     keys[0].ki.wVk = keys[1].ki.wVk = 'A';
@@ -133,6 +132,18 @@ TEST_F(TickOrder, AKeyThatWaitsGoesBeforeATick)
     ASSERT_TRUE(PumpUntil([&] { return events.size() >= 2; })) << Events();
     tick.Stop();
     EXPECT_EQ(events.at(0), "key") << Events();
+    EXPECT_EQ(events.at(1), "tick") << Events();
+}
+
+TEST_F(TickOrder, APaintingThatWaitsGoesBeforeATick)
+{
+    ASSERT_NO_FATAL_FAILURE(PostTick());
+    ::InvalidateRect(witness.Handle(), nullptr, TRUE);
+    ASSERT_TRUE(HIWORD(::GetQueueStatus(QS_PAINT)) & QS_PAINT);
+    ASSERT_TRUE(PumpUntil([&] { return events.size() >= 2; })) << Events();
+    tick.Stop();
+    EXPECT_EQ(events.at(0), "paint") << Events();
+    EXPECT_EQ(events.at(1), "tick") << Events();
 }
 
 TEST_F(TickOrder, TicksGoOnWhilePaintingNeverEnds)

@@ -115,6 +115,12 @@ void TApplication::ProcessMessages()
 
 void TApplication::HandleMessage()
 {
+    // A tick that waited for input and painting runs now rather than after the sleep, which may
+    // last until its next one.
+    if (win32::PeriodicTick::RunDue()) {
+        ProcessMessages();
+        return;
+    }
     // Sleeps until a message comes that was not in the queue at the last look; ProcessMessages
     // empties the queue, so none is left waiting unseen.
     ::WaitMessage();

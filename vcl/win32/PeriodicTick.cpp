@@ -10,6 +10,8 @@ namespace vcl::win32 {
 namespace {
 
 constexpr UINT TickMessage = WM_APP;
+// Runs a tick that is due, once no input or painting waits any more.
+constexpr UINT RunDueMessage = WM_APP + 1;
 constexpr wchar_t ClassName[] = L"Mivoro.PeriodicTick";
 
 ATOM RegisterTickClass(WNDPROC procedure)
@@ -59,6 +61,13 @@ bool InputOrPaintWaiting()
     return HIWORD(::GetQueueStatus(QS_INPUT | QS_PAINT)) != 0;
 }
 
+// The hook on the thread's message retrieval, while the thread has ticks.
+HHOOK& RetrievalHook()
+{
+    static HHOOK hook = nullptr;
+    return hook;
+}
+
 }  // namespace
 
 PeriodicTick::PeriodicTick(std::function<void()> onTick)
@@ -71,6 +80,14 @@ PeriodicTick::PeriodicTick(std::function<void()> onTick)
     if (!window_)
         throw std::runtime_error("cannot create the tick's window");
     ::SetWindowLongPtrW(window_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    // Every loop's retrieval goes through the hook, a system loop's (a scroll bar's thumb being
+    // dragged, a window being moved) too, which may never have an empty queue or say it is idle.
+    if (!RetrievalHook()) {
+        RetrievalHook() = ::SetWindowsHookExW(WH_GETMESSAGE, &PeriodicTick::MessageTaken, nullptr,
+                                              ::GetCurrentThreadId());
+        if (!RetrievalHook())
+            throw std::runtime_error("cannot watch the thread's messages for the tick");
+    }
     AllTicks().push_back(this);
 }
 
@@ -80,6 +97,10 @@ PeriodicTick::~PeriodicTick()
     ::SetWindowLongPtrW(window_.get(), GWLP_USERDATA, 0);
     auto& ticks = AllTicks();
     ticks.erase(std::remove(ticks.begin(), ticks.end(), this), ticks.end());
+    if (ticks.empty() && RetrievalHook()) {
+        ::UnhookWindowsHookEx(RetrievalHook());
+        RetrievalHook() = nullptr;
+    }
 }
 
 bool PeriodicTick::Start(unsigned milliseconds)
@@ -115,6 +136,12 @@ void PeriodicTick::Stop()
     due_ = false;
 }
 
+void PeriodicTick::PostNow()
+{
+    if (timer_)
+        Elapsed(this, FALSE);
+}
+
 void CALLBACK PeriodicTick::Elapsed(void* context, BOOLEAN)
 {
     auto* self = static_cast<PeriodicTick*>(context);
@@ -126,10 +153,21 @@ void CALLBACK PeriodicTick::Elapsed(void* context, BOOLEAN)
 
 LRESULT CALLBACK PeriodicTick::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message != TickMessage)
+    if (message != TickMessage && message != RunDueMessage)
         return ::DefWindowProcW(window, message, wParam, lParam);
     auto* self = reinterpret_cast<PeriodicTick*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!self || !self->timer_ || wParam != self->run_.load())
+    if (!self)
+        return 0;
+    if (message == RunDueMessage) {
+        self->duePosted_ = false;
+        // Taken after the message it followed was handled: a painting then done no longer waits.
+        if (self->due_ && !InputOrPaintWaiting()) {
+            self->due_ = false;
+            self->onTick_();
+        }
+        return 0;
+    }
+    if (!self->timer_ || wParam != self->run_.load())
         return 0;
     // Cleared before the handler runs: a tick that comes while it runs waits, the ones after drop.
     self->waiting_ = false;
@@ -142,6 +180,26 @@ LRESULT CALLBACK PeriodicTick::WindowProc(HWND window, UINT message, WPARAM wPar
     self->due_ = false;
     self->onTick_();
     return 0;
+}
+
+LRESULT CALLBACK PeriodicTick::MessageTaken(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto* message = reinterpret_cast<const MSG*>(lParam);
+    // A message of a tick's own asks for nothing more, or a tick that finds input waiting would
+    // post again and again ahead of that input.
+    if (code == HC_ACTION && wParam == PM_REMOVE && message->message != TickMessage &&
+        message->message != RunDueMessage) {
+        // The last input taken, or a window about to be painted (it still counts as waiting until
+        // its painting is done, so the tick looks again after it).
+        const bool inputLeft = HIWORD(::GetQueueStatus(QS_INPUT)) != 0;
+        if (!inputLeft || message->message == WM_PAINT) {
+            for (PeriodicTick* tick : AllTicks()) {
+                if (tick->due_ && !tick->duePosted_)
+                    tick->duePosted_ = ::PostMessageW(tick->window_.get(), RunDueMessage, 0, 0) != FALSE;
+            }
+        }
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 bool PeriodicTick::RunDue()
