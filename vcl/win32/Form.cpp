@@ -36,6 +36,18 @@ int ScrolledTo(HWND window, int bar, WORD request, int dpi)
     }
 }
 
+// The show command the program was started with, which SW_SHOWDEFAULT stands for on Windows (Wine
+// shows a window normal for SW_SHOWDEFAULT whatever the program was started with).
+int StartupShowCommand()
+{
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    ::GetStartupInfoW(&startup);
+    if (!(startup.dwFlags & STARTF_USESHOWWINDOW) || startup.wShowWindow == SW_SHOWDEFAULT)
+        return SW_SHOWNORMAL;
+    return startup.wShowWindow;
+}
+
 TForm* FormOf(HWND window)
 {
     return reinterpret_cast<TForm*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
@@ -325,7 +337,14 @@ void TForm::Show()
         ::SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         return;
     }
-    ::ShowWindow(window, first ? SW_SHOWDEFAULT : SW_SHOW);
+    if (first) {
+        // As the program was started (a shortcut's "Run: Minimized", start /min): a command that
+        // does not activate leaves the keyboard with the program that started it, and one that
+        // does gets the foreground the system handed on with the start.
+        ::ShowWindow(window, StartupShowCommand());
+        return;
+    }
+    ::ShowWindow(window, SW_SHOW);
     ::SetForegroundWindow(window);
     ::BringWindowToTop(window);
 }
