@@ -1,5 +1,6 @@
 // A form smaller than the area its controls cover scrolls: scroll bars come, and scrolled to their
-// ends they bring the farthest control into view; at its designed size a form has none.
+// ends they bring the farthest control into view; at its designed size a form has none. The
+// keyboard's focus is scrolled into view, and the mouse wheel scrolls.
 #include "vcl/Button.h"
 #include "vcl/Form.h"
 #include "vcl/win32/FormImpl.h"
@@ -7,6 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -75,5 +80,89 @@ TEST_F(FormScroll, SmallerThanItsControlsItScrollsTheFarthestIntoView)
     EXPECT_EQ(InClient(farthest).left, designed.left);
     EXPECT_EQ(InClient(farthest).top, designed.top);
 }
+
+bool Inside(const RECT& inner, const RECT& outer)
+{
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+TEST_F(FormScroll, TabScrollsTheControlItMovesToIntoView)
+{
+    form.Show();
+    Resize(200, 120);
+    ::SetFocus(nearest.Platform().window);
+    ASSERT_EQ(::GetFocus(), nearest.Platform().window);
+    // Tab as the program's loops hand it on, and back with Shift+Tab.
+    for (const bool back : {false, true}) {
+        MSG key{nearest.Platform().window, WM_KEYDOWN, VK_TAB, 0};
+        key.hwnd = ::GetFocus();
+        if (back) {
+            BYTE keys[256]{};
+            ::GetKeyboardState(keys);
+            keys[VK_SHIFT] = 0x80;
+            ::SetKeyboardState(keys);
+        }
+        vcl::win32::DispatchToForms(key);
+        if (back) {
+            BYTE keys[256]{};
+            ::GetKeyboardState(keys);
+            keys[VK_SHIFT] = 0;
+            ::SetKeyboardState(keys);
+        }
+        const vcl::TButton& expected = back ? nearest : farthest;
+        ASSERT_EQ(::GetFocus(), expected.Platform().window) << (back ? "Shift+Tab" : "Tab");
+        RECT client{};
+        ::GetClientRect(window, &client);
+        const RECT shown = InClient(expected);
+        EXPECT_TRUE(Inside(shown, client)) << (back ? "Shift+Tab" : "Tab") << ": the focused control is at "
+                                           << shown.left << "," << shown.top << "-" << shown.right << ","
+                                           << shown.bottom << " in a client of " << client.right << "x" << client.bottom;
+    }
+}
+
+struct Wheel {
+    const char* name;
+    UINT message;
+    WORD keys;
+    short delta;
+    int bar;
+};
+
+class FormWheel : public FormScroll, public testing::WithParamInterface<Wheel> {};
+
+TEST_P(FormWheel, TheWheelScrollsTheForm)
+{
+    const Wheel& wheel = GetParam();
+    const RECT designed = InClient(nearest);
+    Resize(200, 120);
+    UINT lines = 3;
+    ::SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+    ::SendMessageW(window, wheel.message, MAKEWPARAM(wheel.keys, static_cast<WORD>(wheel.delta)), 0);
+    SCROLLINFO info{sizeof info, SIF_ALL};
+    ::GetScrollInfo(window, wheel.bar, &info);
+    const int room = info.nMax + 1 - static_cast<int>(info.nPage);
+    const int expected = std::min(room, static_cast<int>(lines) * ::MulDiv(8, static_cast<int>(form.Platform().dpi), 96));
+    EXPECT_EQ(info.nPos, expected);
+    const RECT shown = InClient(nearest);
+    if (wheel.bar == SB_HORZ) {
+        EXPECT_EQ(shown.left, designed.left - expected);
+        EXPECT_EQ(shown.top, designed.top);
+    } else {
+        EXPECT_EQ(shown.top, designed.top - expected);
+        EXPECT_EQ(shown.left, designed.left);
+    }
+}
+
+void PrintTo(const Wheel& wheel, std::ostream* out)
+{
+    *out << wheel.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, FormWheel,
+                         testing::Values(Wheel{"TowardsTheUser", WM_MOUSEWHEEL, 0, -WHEEL_DELTA, SB_VERT},
+                                         Wheel{"TowardsTheUserWithShift", WM_MOUSEWHEEL, MK_SHIFT, -WHEEL_DELTA, SB_HORZ},
+                                         Wheel{"TiltedRight", WM_MOUSEHWHEEL, 0, WHEEL_DELTA, SB_HORZ}),
+                         [](const testing::TestParamInfo<Wheel>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -53,6 +53,45 @@ TForm* FormOf(HWND window)
     return reinterpret_cast<TForm*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
+// A scroll bar's thumb moved by the amount, within its range, with the controls placed after it.
+void ScrollBy(TForm::Impl& form, int bar, int amount)
+{
+    if (amount == 0)
+        return;
+    SCROLLINFO info{sizeof info, SIF_POS};
+    ::GetScrollInfo(form.window.get(), bar, &info);
+    info.nPos += amount;
+    ::SetScrollInfo(form.window.get(), bar, &info, TRUE);
+    win32::UpdateScrollBars(form);
+}
+
+// Scrolls the form so that the control that has the focus lies in its client area, as far as it
+// fits: a keyboard user sees what Tab, an arrow key or an access key has moved to.
+void ScrollFocusIntoView(TForm::Impl& form)
+{
+    HWND window = form.window.get();
+    HWND control = ::GetFocus();
+    if (!control || !::IsChild(window, control))
+        return;
+    // The form's own child that holds it (an edit control inside another control).
+    while (::GetParent(control) != window)
+        control = ::GetParent(control);
+    RECT rect{};
+    ::GetWindowRect(control, &rect);
+    ::MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
+    RECT client{};
+    ::GetClientRect(window, &client);
+    // Past the far edge: its far side to it; before the near edge, or larger than the client:
+    // its near side to it.
+    const auto needed = [](LONG low, LONG high, LONG size) -> int {
+        if (low < 0 || high - low > size)
+            return low;
+        return high > size ? high - size : 0;
+    };
+    ScrollBy(form, SB_HORZ, needed(rect.left, rect.right, client.right));
+    ScrollBy(form, SB_VERT, needed(rect.top, rect.bottom, client.bottom));
+}
+
 // Gives the control the focus as the dialog manager does: an edit control's text selected.
 void FocusControl(HWND control)
 {
@@ -78,6 +117,8 @@ LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
                                    : ::GetNextDlgTabItem(window, ::GetFocus(), wParam != 0);
         if (next && ::IsChild(window, next))
             FocusControl(next);
+        if (form)
+            ScrollFocusIntoView(form->Platform());
         return 0;
     }
     case DM_GETDEFID: {
@@ -150,6 +191,24 @@ LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
             win32::UpdateScrollBars(form->Platform());
         }
         break;
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
+        if (form) {
+            // The wheel's lines, as the user has set them, of 8 designed pixels; a tilt or Shift
+            // with the wheel scrolls sideways. A tilt to the right and a turn away from the user
+            // give a positive delta: right and up.
+            const bool sideways = message == WM_MOUSEHWHEEL || (GET_KEYSTATE_WPARAM(wParam) & MK_SHIFT);
+            const int bar = sideways ? SB_HORZ : SB_VERT;
+            UINT lines = 3;
+            ::SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+            SCROLLINFO info{sizeof info, SIF_PAGE};
+            ::GetScrollInfo(window, bar, &info);
+            const int step = lines == WHEEL_PAGESCROLL ? static_cast<int>(info.nPage)
+                                                       : static_cast<int>(lines) * ::MulDiv(8, static_cast<int>(form->Platform().dpi), 96);
+            const int amount = ::MulDiv(GET_WHEEL_DELTA_WPARAM(wParam), step, WHEEL_DELTA);
+            ScrollBy(form->Platform(), bar, message == WM_MOUSEHWHEEL ? amount : -amount);
+        }
+        return 0;
     case WM_HSCROLL:
     case WM_VSCROLL:
         if (form) {
@@ -303,6 +362,7 @@ void TForm::SelectNext(bool forward)
     HWND next = ::GetNextDlgTabItem(impl_->window.get(), ::GetFocus(), !forward);
     if (next)
         ::SetFocus(next);
+    ScrollFocusIntoView(*impl_);
 }
 
 void TForm::Show()
@@ -429,8 +489,11 @@ void DispatchToForms(MSG& message)
     HWND root = message.hwnd ? ::GetAncestor(message.hwnd, GA_ROOT) : nullptr;
     wchar_t className[32] = L"";
     if (root && ::GetClassNameW(root, className, 32) && std::wcscmp(className, ClassName) == 0 &&
-        ::IsDialogMessageW(root, &message))
+        ::IsDialogMessageW(root, &message)) {
+        if (TForm* form = FormOf(root))
+            ScrollFocusIntoView(form->Platform());
         return;
+    }
     ::TranslateMessage(&message);
     ::DispatchMessageW(&message);
 }
