@@ -189,12 +189,15 @@ LRESULT CALLBACK PeriodicTick::MessageTaken(int code, WPARAM wParam, LPARAM lPar
     // post again and again ahead of that input.
     if (code == HC_ACTION && wParam == PM_REMOVE && message->message != TickMessage &&
         message->message != RunDueMessage) {
+        const auto& ticks = AllTicks();
+        const auto unasked = [](const PeriodicTick* tick) { return tick->due_ && !tick->duePosted_; };
         // The last input taken, or a window about to be painted (it still counts as waiting until
-        // its painting is done, so the tick looks again after it).
-        const bool inputLeft = HIWORD(::GetQueueStatus(QS_INPUT)) != 0;
-        if (!inputLeft || message->message == WM_PAINT) {
-            for (PeriodicTick* tick : AllTicks()) {
-                if (tick->due_ && !tick->duePosted_)
+        // its painting is done, so the tick looks again after it). The queue is looked at only
+        // while a tick waits: the look marks what waits as seen, for WaitMessage.
+        if (std::any_of(ticks.begin(), ticks.end(), unasked) &&
+            (message->message == WM_PAINT || HIWORD(::GetQueueStatus(QS_INPUT)) == 0)) {
+            for (PeriodicTick* tick : ticks) {
+                if (unasked(tick))
                     tick->duePosted_ = ::PostMessageW(tick->window_.get(), RunDueMessage, 0, 0) != FALSE;
             }
         }
