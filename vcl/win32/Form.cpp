@@ -399,12 +399,22 @@ void TForm::Show()
     }
     if (first) {
         // As the program was started (a shortcut's "Run: Minimized", start /min): a command that
-        // does not activate leaves the keyboard with the program that started it, and one that
-        // does gets the foreground the system handed on with the start.
-        ::ShowWindow(window, StartupShowCommand());
-        return;
+        // does not activate leaves the keyboard with the program that started it; one that does
+        // takes the foreground its starter handed on (which Wine does not always give by itself).
+        const int command = StartupShowCommand();
+        ::ShowWindow(window, command);
+        switch (command) {
+        case SW_HIDE:
+        case SW_MINIMIZE:
+        case SW_SHOWMINNOACTIVE:
+        case SW_SHOWNA:
+        case SW_SHOWNOACTIVATE:
+        case SW_FORCEMINIMIZE: return;
+        default: break;
+        }
+    } else {
+        ::ShowWindow(window, SW_SHOW);
     }
-    ::ShowWindow(window, SW_SHOW);
     ::SetForegroundWindow(window);
     ::BringWindowToTop(window);
 }
