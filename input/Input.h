@@ -69,6 +69,7 @@ std::unique_ptr<Desktop> InstallDesktop(std::unique_ptr<Desktop> desktop);
 // The installed desktop's clock; null when it has none.
 ReadingClock* DesktopClock();
 
+// A reading that fails gives the last position read (before the first one, (0, 0)) and false.
 bool GetCursorPos(POINT* point);
 bool SetCursorPos(int32_t x, int32_t y);
 int16_t GetAsyncKeyState(int virtualKey);

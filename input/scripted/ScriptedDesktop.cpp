@@ -31,12 +31,14 @@ int ScriptedDesktop::QueryCount(int virtualKey) const
 
 bool ScriptedDesktop::CursorPos(POINT& point)
 {
-    point = cursor_;
-    return true;
+    point = locked_ ? POINT{} : cursor_;
+    return !locked_;
 }
 
 bool ScriptedDesktop::MoveCursor(int32_t x, int32_t y)
 {
+    if (locked_)
+        return false;
     cursor_ = {x, y};
     log_.push_back({Event::Move, 0, x, y});
     return true;

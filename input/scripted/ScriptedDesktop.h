@@ -27,6 +27,9 @@ public:
     void PlaceCursor(int32_t x, int32_t y) { cursor_ = {x, y}; }
     void Press(int virtualKey);
     void Release(int virtualKey);
+    // While locked, the pointer can be neither read nor moved, as on Windows while the input
+    // desktop is not the user's: a reading fails and gives (0, 0), a move fails.
+    void SetLocked(bool locked) { locked_ = locked; }
     // Down and up again before the next query: only the "pressed since" bit will tell.
     void Tap(int virtualKey);
 
@@ -49,6 +52,7 @@ private:
     std::map<int, int> queries_;
     std::vector<Event> log_;
     bool listening_ = false;
+    bool locked_ = false;
 };
 
 }  // namespace input

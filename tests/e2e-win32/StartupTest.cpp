@@ -1,23 +1,17 @@
-// The program's main window right after start-up, as a person finds it.
+// The program's main window right after start-up, as a person finds it, however it was started.
 #include "Harness.h"
+#include "Keyboard.h"
 
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace e2e {
 namespace {
-
-HWND FocusOf(HWND window)
-{
-    GUITHREADINFO info{};
-    info.cbSize = sizeof info;
-    ::GetGUIThreadInfo(::GetWindowThreadProcessId(window, nullptr), &info);
-    return info.hwndFocus;
-}
 
 TEST(Startup, TheListHasTheFocusAndOnlyTheControlsThatStartSomethingAreEnabled)
 {
@@ -52,6 +46,55 @@ TEST(Startup, TheListHasTheFocusAndOnlyTheControlsThatStartSomethingAreEnabled)
     ::PostMessageW(main, WM_CLOSE, 0, 0);
     EXPECT_EQ(process.WaitForExit().value_or(~0u), 0u);
 }
+
+// The first showing follows the show command the program was started with, and one that does not
+// activate leaves the foreground with the window that had it.
+struct StartedAs {
+    int showCommand;
+    const char* name;
+    bool iconic;
+    bool zoomed;
+    bool takesTheForeground;
+};
+
+void PrintTo(const StartedAs& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class StartupShowCommand : public testing::TestWithParam<StartedAs> {};
+
+TEST_P(StartupShowCommand, TheMainWindowShowsAsTheProgramWasStarted)
+{
+    const StartedAs& row = GetParam();
+    ClickWitness starter(RECT{700, 600, 900, 700});
+    ASSERT_TRUE(BringToForeground(starter.Handle()));
+    Process process(ProgramPath(), L"", row.showCommand);
+    HWND main = FindTopLevelWindow(process.Id(), L"Mivoro toy");
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(main) != FALSE; }));
+    // A round trip through the program's thread: its first showing is done.
+    DWORD_PTR answer = 0;
+    ASSERT_TRUE(::SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 10000, &answer));
+    EXPECT_EQ(::IsIconic(main) != FALSE, row.iconic);
+    EXPECT_EQ(::IsZoomed(main) != FALSE, row.zoomed);
+    if (row.takesTheForeground) {
+        EXPECT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == main; }));
+    } else {
+        EXPECT_EQ(::GetForegroundWindow(), starter.Handle())
+            << "the foreground is " << testing::PrintToString(WindowText(::GetForegroundWindow()));
+        EXPECT_NE(ActiveOf(main), main);
+    }
+    ::PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(process.WaitForExit().value_or(~0u), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, StartupShowCommand,
+                         testing::Values(StartedAs{SW_SHOWMINNOACTIVE, "MinimizedInTheBackground", true, false, false},
+                                         StartedAs{SW_SHOWNOACTIVATE, "InTheBackground", false, false, false},
+                                         StartedAs{SW_SHOWMAXIMIZED, "Maximized", false, true, true},
+                                         StartedAs{SW_SHOWNORMAL, "Normal", false, false, true}),
+                         [](const testing::TestParamInfo<StartedAs>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace e2e

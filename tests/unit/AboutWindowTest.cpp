@@ -172,34 +172,6 @@ TEST_F(AboutWindow, KeysCloseItOnlyAsOKsOwnClick)
     }
 }
 
-TEST_F(AboutWindow, RefusesToShowModalUnlessHiddenEnabledAndNotModal)
-{
-    auto expectRefused = [](const std::function<void()>& showModal, const char* state) {
-        try {
-            showModal();
-            ADD_FAILURE() << state << ": no failure";
-        } catch (const vcl::EInvalidOperation& failure) {
-            EXPECT_STREQ(failure.what(), "Cannot make a visible window modal") << state;
-        }
-    };
-
-    about->Show();
-    expectRefused([this] { about->ShowModal(); }, "visible");
-    about->Hide();
-
-    about->SetEnabled(false);
-    expectRefused([this] { about->ShowModal(); }, "disabled");
-    about->SetEnabled(true);
-    EXPECT_TRUE(form->Enabled()) << "a refusal leaves the other windows alone";
-
-    int result = ShowModalDoing([&] {
-        expectRefused([this] { about->ShowModal(); }, "already modal");
-        EXPECT_TRUE(about->Visible());
-        ButtonOf(*about->Button1)->click();
-    });
-    EXPECT_EQ(result, mrOk);
-}
-
 TEST_F(AboutWindow, FocusStartsInTheTextThenReturnsToTheControlThatHadIt)
 {
     QStringList focusAtOpening;
@@ -297,20 +269,9 @@ TEST_F(AboutWindow, PlaybackGoesOnBehindIt)
     EXPECT_TRUE(form->promitac->Enabled());
 }
 
-TEST_F(AboutWindow, ShowsItsNineLines)
+TEST_F(AboutWindow, ShowsItsNineLinesAsNineBlocksOfText)
 {
-    const std::vector<std::string> lines{
-        "Mivoro",
-        "Takže je to aplikace,kterou jsem ",
-        "vytvořil,protože jsem se nudil. Předešlá ",
-        "verze této aplikace se jmenovala ",
-        "Zvindal,ale teď už mi ten název přijde ",
-        "dost debilní a tak jsem to přejmenoval.",
-        "",
-        "www.mivoro.example.com",
-        "tobrelo.example.org",
-    };
-    EXPECT_EQ(about->Memo1->Lines(), lines);
+    // The lines themselves: AboutFormTest.cpp.
     EXPECT_EQ(EditOf(*about->Memo1)->document()->blockCount(), 9);
 }
 

@@ -36,25 +36,15 @@ protected:
     std::vector<std::string> reported;
 };
 
-TEST_F(ComponentLayer, FailureInAHandlerIsReportedWithTheTitleAndGoesNoFurther)
-{
-    vcl::RunGuarded([] { throw vcl::EListError::IndexOutOfBounds(3); });
-    vcl::RunGuarded([] { throw vcl::EOutOfResources::CannotInsertLine(); });
-    EXPECT_EQ(reported, (std::vector<std::string>{"mivoro-toy: List index out of bounds (3)", "mivoro-toy: Unable to insert a line."}));
-}
-
-TEST_F(ComponentLayer, ClickRunsTheHandlerWhateverTheEnabledState)
+// Click() itself, and the list box's contract: LayerContractTest.cpp.
+TEST_F(ComponentLayer, TheUserCannotClickADisabledButtonAndAFailureInAClickIsReported)
 {
     vcl::TButton button(form);
     int clicks = 0;
-    vcl::TObject* sender = nullptr;
-    button.OnClick = [&](vcl::TObject* from) { ++clicks; sender = from; };
+    button.OnClick = [&](vcl::TObject*) { ++clicks; };
     button.SetEnabled(false);
-    button.Click();
-    EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(sender, &button);
-    vcl::qt::ButtonOf(button)->click();  // the user cannot click a disabled button
-    EXPECT_EQ(clicks, 1);
+    vcl::qt::ButtonOf(button)->click();
+    EXPECT_EQ(clicks, 0);
     button.SetEnabled(true);
     button.OnClick = [](vcl::TObject*) { throw vcl::EConvertError::NotAnInteger("x"); };
     vcl::qt::ButtonOf(button)->click();
@@ -247,14 +237,12 @@ TEST_F(ComponentLayer, TimerGivenASourceTakesItsTicksFromItAloneAsFromTheSystems
     EXPECT_EQ(ticks, 3);
 }
 
-TEST_F(ComponentLayer, ListBoxReadsAppendsAndRefuses)
+TEST_F(ComponentLayer, TheListBoxsViewShowsTheLinesAsStored)
 {
     vcl::TListBox list(form);
     auto& items = list.Items();
     items.Add("1,2");
     items.Add("3,4lklik");
-    EXPECT_EQ(items.Count(), 2);
-    EXPECT_EQ(items.Strings(1), "3,4lklik");
     // (The list is not shown: its view hears of the lines a moment later.)
     QElapsedTimer waited;
     waited.start();
@@ -264,18 +252,6 @@ TEST_F(ComponentLayer, ListBoxReadsAppendsAndRefuses)
            (vcl::qt::ViewOf(list)->model()->rowCount() < 2 && waited.elapsed() < 5000))
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_EQ(vcl::qt::ViewOf(list)->model()->index(1, 0).data().toString(), "3,4lklik") << "shown as stored";
-    for (int outside : {-1, 2}) {
-        try {
-            items.Strings(outside);
-            FAIL() << outside;
-        } catch (const vcl::EListError& failure) {
-            EXPECT_EQ(std::string(failure.what()), "List index out of bounds (" + std::to_string(outside) + ")");
-        }
-    }
-    items.SetCapacity(2);
-    EXPECT_THROW(items.Add("5,6"), vcl::EOutOfResources);
-    EXPECT_EQ(items.Count(), 2);
     items.Clear();
-    EXPECT_EQ(items.Count(), 0);
     EXPECT_EQ(vcl::qt::ViewOf(list)->model()->rowCount(), 0);
 }

@@ -1,9 +1,12 @@
 #include "vcl/Application.h"
 
 #include "vcl/win32/FormImpl.h"
+#include "vcl/win32/PeriodicTick.h"
 #include "vcl/win32/Utf16.h"
 
 #include <commctrl.h>
+
+#include <vector>
 
 namespace vcl {
 
@@ -32,15 +35,14 @@ void InitialiseControls()
     ::InitCommonControlsEx(&classes);
 }
 
-// Hands a message to the dialog manager of the form it is for, for Tab, Enter, Space and the
-// access keys; says whether it took it.
-bool IsFormDialogMessage(MSG& message)
+// The picture's icon on a form that has no MAINICON of the program's (a test's module has none).
+void SetPictureIcon(TForm& form, HICON icon)
 {
-    HWND root = message.hwnd ? ::GetAncestor(message.hwnd, GA_ROOT) : nullptr;
-    wchar_t className[32] = L"";
-    if (!root || !::GetClassNameW(root, className, 32) || std::wstring(className) != L"Mivoro.Form")
-        return false;
-    return ::IsDialogMessageW(root, &message) != FALSE;
+    if (!icon || form.Platform().bigIcon)
+        return;
+    HWND window = win32::WindowOf(form);
+    ::SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    ::SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
 }
 
 }  // namespace
@@ -63,20 +65,23 @@ TApplication::TApplication(const std::string& executablePath)
 
 TApplication::~TApplication()
 {
-    forms_.clear();
+    // Owned windows before their owner: the system destroys an owner's owned windows with it.
+    while (!forms_.empty())
+        forms_.pop_back();
     if (Application == this)
         Application = nullptr;
 }
 
 void TApplication::Adopt(std::unique_ptr<TForm> form)
 {
-    if (forms_.empty())
+    if (forms_.empty()) {
         form->OnClosed = [] { ::PostQuitMessage(0); };
-    if (impl_->icon) {
-        HWND window = win32::WindowOf(*form);
-        ::SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(impl_->icon.get()));
-        ::SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(impl_->icon.get()));
+    } else {
+        // Owned by the main window from the start: above it, and no taskbar button of its own.
+        ::SetWindowLongPtrW(win32::WindowOf(*form), GWLP_HWNDPARENT,
+                            reinterpret_cast<LONG_PTR>(win32::WindowOf(*forms_.front())));
     }
+    SetPictureIcon(*form, impl_->icon.get());
     forms_.push_back(std::move(form));
 }
 
@@ -85,32 +90,37 @@ void TApplication::Run()
     if (TForm* main = MainForm())
         main->Show();
     MSG message;
-    while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (IsFormDialogMessage(message))
-            continue;
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
-    }
+    while (win32::PeriodicTick::NextMessage(message) > 0)
+        win32::DispatchToForms(message);
 }
 
 void TApplication::ProcessMessages()
 {
     MSG message;
-    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    while (true) {
+        if (!::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            // The queue is empty: the ticks that waited for input and painting, then what they left.
+            if (!win32::PeriodicTick::RunDue())
+                return;
+            continue;
+        }
         if (message.message == WM_QUIT) {
             // For the loop that runs the program.
             ::PostQuitMessage(static_cast<int>(message.wParam));
             return;
         }
-        if (IsFormDialogMessage(message))
-            continue;
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
+        win32::DispatchToForms(message);
     }
 }
 
 void TApplication::HandleMessage()
 {
+    // A tick that waited for input and painting runs now rather than after the sleep, which may
+    // last until its next one.
+    if (win32::PeriodicTick::RunDue()) {
+        ProcessMessages();
+        return;
+    }
     // Sleeps until a message comes that was not in the queue at the last look; ProcessMessages
     // empties the queue, so none is left waiting unseen.
     ::WaitMessage();
@@ -120,18 +130,23 @@ void TApplication::HandleMessage()
 void TApplication::SetIcon(const TPicture& icon)
 {
     impl_->icon.reset(win32::IconOf(icon));
-    for (const auto& form : forms_) {
-        HWND window = win32::WindowOf(*form);
-        ::SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(impl_->icon.get()));
-        ::SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(impl_->icon.get()));
-    }
+    for (const auto& form : forms_)
+        SetPictureIcon(*form, impl_->icon.get());
 }
 
 void TApplication::ShowFailureBox(const std::string& text)
 {
-    // Over the window the user was in; its loop dispatches the timers' ticks meanwhile.
-    ::MessageBoxW(::GetActiveWindow(), win32::Widen(text).c_str(), win32::Widen(title_).c_str(),
-                  MB_OK | MB_ICONSTOP);
+    // Owned by the program's window, also while the program is in the background (recording):
+    // the modal window that is open, else the main window. The box's loop dispatches the timers'
+    // ticks meanwhile.
+    HWND owner = nullptr;
+    for (const auto& form : forms_) {
+        if (form->Modal() && form->Visible())
+            owner = win32::WindowOf(*form);
+    }
+    if (!owner && MainForm())
+        owner = win32::WindowOf(*MainForm());
+    ::MessageBoxW(owner, win32::Widen(text).c_str(), win32::Widen(title_).c_str(), MB_OK | MB_ICONSTOP);
 }
 
 namespace win32 {
@@ -157,8 +172,9 @@ HICON IconOf(const TPicture& picture)
     if (!colour)
         return nullptr;
     std::copy(picture.argb.begin(), picture.argb.end(), static_cast<std::uint32_t*>(bits));
-    // The alpha channel carries the transparency; the mask is for displays without it.
-    UniqueBitmap mask(::CreateBitmap(picture.width, picture.height, 1, 1, nullptr));
+    // The alpha channel carries the transparency; the mask, all opaque, is for displays without it.
+    const std::vector<WORD> opaque(static_cast<size_t>((picture.width + 15) / 16) * picture.height, 0);
+    UniqueBitmap mask(::CreateBitmap(picture.width, picture.height, 1, 1, opaque.data()));
     ICONINFO info{TRUE, 0, 0, mask.get(), colour.get()};
     return ::CreateIconIndirect(&info);
 }

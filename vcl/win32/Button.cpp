@@ -7,19 +7,47 @@
 #include <uxtheme.h>
 #include <vssym32.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 namespace vcl {
 namespace {
 
-struct ImageListDestroyer {
-    void operator()(HIMAGELIST list) const { ImageList_Destroy(list); }
-};
+// The picture at size × size pixels, each pixel the mean of a 4 × 4 grid of samples over its
+// area, in premultiplied alpha, as the image list draws it.
+std::vector<std::uint32_t> Premultiplied(const TPicture& picture, int size)
+{
+    std::vector<std::uint32_t> pixels(static_cast<size_t>(size) * size);
+    constexpr int Grid = 4;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            std::uint32_t sum[4] = {};
+            for (int sy = 0; sy < Grid; ++sy) {
+                for (int sx = 0; sx < Grid; ++sx) {
+                    const int px = ((x * Grid + sx) * picture.width + picture.width / 2) / (size * Grid);
+                    const int py = ((y * Grid + sy) * picture.height + picture.height / 2) / (size * Grid);
+                    const std::uint32_t argb = picture.argb[static_cast<size_t>(py) * picture.width + px];
+                    const std::uint32_t alpha = argb >> 24;
+                    sum[0] += alpha;
+                    for (int channel = 1; channel < 4; ++channel)
+                        sum[channel] += ((argb >> (24 - 8 * channel)) & 0xFF) * alpha / 255;
+                }
+            }
+            constexpr std::uint32_t Samples = Grid * Grid;
+            pixels[static_cast<size_t>(y) * size + x] = (sum[0] / Samples << 24) | (sum[1] / Samples << 16) |
+                                                        (sum[2] / Samples << 8) | (sum[3] / Samples);
+        }
+    }
+    return pixels;
+}
 
-HBITMAP BitmapOf(const TPicture& picture)
+HBITMAP BitmapOf(const TPicture& picture, int size)
 {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = picture.width;
-    info.bmiHeader.biHeight = -picture.height;
+    info.bmiHeader.biWidth = size;
+    info.bmiHeader.biHeight = -size;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
@@ -27,15 +55,29 @@ HBITMAP BitmapOf(const TPicture& picture)
     HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!bitmap)
         return nullptr;
-    // Premultiplied, as the image list draws alpha.
-    auto* pixels = static_cast<std::uint32_t*>(bits);
-    for (size_t i = 0; i < picture.argb.size(); ++i) {
-        const std::uint32_t argb = picture.argb[i];
-        const std::uint32_t alpha = argb >> 24;
-        const auto channel = [&](int shift) { return ((argb >> shift) & 0xFF) * alpha / 255; };
-        pixels[i] = (alpha << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
-    }
+    const std::vector<std::uint32_t> pixels = Premultiplied(picture, size);
+    std::copy(pixels.begin(), pixels.end(), static_cast<std::uint32_t*>(bits));
     return bitmap;
+}
+
+// The glyph at the size its 96-DPI design has at the form's DPI, left of the caption with the
+// designed 4 pixels between them, scaled as well.
+void ShowGlyph(TControl::Impl& button, const TPicture& glyph, const TPicture& disabled)
+{
+    const int dpi = button.form ? static_cast<int>(button.form->dpi) : 96;
+    const int size = ::MulDiv(glyph.width, dpi, 96);
+    // One image for each state of the button (normal, hot, pressed, disabled, default, stylus
+    // hot), the disabled look for the disabled one.
+    win32::UniqueImageList list(ImageList_Create(size, size, ILC_COLOR32, 6, 0));
+    for (int state = 1; state <= 6; ++state) {
+        HBITMAP bitmap = BitmapOf(state == PBS_DISABLED ? disabled : glyph, size);
+        ImageList_Add(list.get(), bitmap, nullptr);
+        ::DeleteObject(bitmap);
+    }
+    BUTTON_IMAGELIST images{list.get(), {0, 0, ::MulDiv(4, dpi, 96), 0}, BUTTON_IMAGELIST_ALIGN_LEFT};
+    Button_SetImageList(button.window, &images);
+    // The button has the new pictures before the old ones go.
+    button.images = std::move(list);
 }
 
 }  // namespace
@@ -63,22 +105,9 @@ void TButton::SetCaption(const std::string& caption)
 
 void TBitBtn::SetGlyph(const TPicture& glyph, const TPicture& disabled)
 {
-    // One image for each state of the button (normal, hot, pressed, disabled, default, stylus
-    // hot), the disabled look for the disabled one; left of the caption, 4 pixels between.
-    HIMAGELIST list = ImageList_Create(glyph.width, glyph.height, ILC_COLOR32, 6, 0);
-    for (int state = 1; state <= 6; ++state) {
-        HBITMAP bitmap = BitmapOf(state == PBS_DISABLED ? disabled : glyph);
-        ImageList_Add(list, bitmap, nullptr);
-        ::DeleteObject(bitmap);
-    }
-    BUTTON_IMAGELIST images{list, {0, 0, 4, 0}, BUTTON_IMAGELIST_ALIGN_LEFT};
-    HIMAGELIST previous = nullptr;
-    BUTTON_IMAGELIST old{};
-    if (Button_GetImageList(impl_->window, &old))
-        previous = old.himl;
-    Button_SetImageList(impl_->window, &images);
-    if (previous)
-        ImageList_Destroy(previous);
+    TControl::Impl& impl = *impl_;
+    impl.dpiChanged = [&impl, glyph, disabled] { ShowGlyph(impl, glyph, disabled); };
+    impl.dpiChanged();
 }
 
 }  // namespace vcl

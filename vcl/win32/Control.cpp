@@ -39,6 +39,7 @@ void TControl::SetBounds(int left, int top, int width, int height)
 {
     impl_->designed = {left, top, width, height};
     win32::Place(*this);
+    win32::UpdateScrollBars(owner_.Platform());
 }
 
 bool TControl::Enabled() const
@@ -48,6 +49,11 @@ bool TControl::Enabled() const
 
 void TControl::SetEnabled(bool enabled)
 {
+    // A disabled control cannot keep the focus; the system would leave it to no window, and keys
+    // would then reach the form only as system keys, which Tab does not move through. The form
+    // takes it, as in a dialog: Tab then goes on from the first control.
+    if (!enabled && ::GetFocus() == impl_->window)
+        ::SetFocus(::GetParent(impl_->window));
     ::EnableWindow(impl_->window, enabled);
 }
 
@@ -90,8 +96,8 @@ void Place(const TForm::Impl& form, const TControl::Impl& control)
     const int dpi = static_cast<int>(form.dpi);
     const auto scaled = [dpi](int designed) { return ::MulDiv(designed, dpi, 96); };
     const TRect& designed = control.designed;
-    ::SetWindowPos(control.window, nullptr, scaled(designed.left), scaled(designed.top), scaled(designed.width),
-                   scaled(designed.height), SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SetWindowPos(control.window, nullptr, scaled(designed.left) - form.scroll.x, scaled(designed.top) - form.scroll.y,
+                   scaled(designed.width), scaled(designed.height), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Place(TControl& control)

@@ -20,15 +20,19 @@ namespace vcl {
 
 struct TForm::Impl {
     TForm* form = nullptr;
+    // The font and the program's icon at this DPI's sizes: declared before the window, so that the
+    // window, destroyed first, never shows them after their end.
+    win32::UniqueFont font;
+    win32::UniqueIcon bigIcon;
+    win32::UniqueIcon smallIcon;
     win32::UniqueWindow window;
     std::string name;
-    win32::UniqueFont font;
     TFont described;
     // Pixels per inch of the window's monitor; the design is for 96.
     UINT dpi = 96;
-    // The designed client size, for scaling on a change of DPI.
-    TSize designedClient;
     bool shownBefore = false;
+    // How far the client area is scrolled, in pixels, when the window is smaller than its controls.
+    POINT scroll{};
     // The control that had the focus when the window was last deactivated.
     HWND focus = nullptr;
     int nextControlId = 100;
@@ -38,6 +42,8 @@ struct TForm::Impl {
 };
 
 struct TControl::Impl : win32::ReflectedControl {
+    // A button's pictures; the button's window, destroyed first, shows them until its end.
+    win32::UniqueImageList images;
     HWND window = nullptr;
     // Set for every control but the list, whose window its TextListView owns.
     win32::UniqueWindow owned;
@@ -46,6 +52,9 @@ struct TControl::Impl : win32::ReflectedControl {
     std::string name;
     // BN_CLICKED and the like, for the control's class to handle.
     std::function<void(UINT code)> command;
+    // After the form has moved to a monitor of another DPI, with its new font: for a control that
+    // measures its text or draws a picture at its own size.
+    std::function<void()> dpiChanged;
     // The form's part, which lists this control while it exists.
     TForm::Impl* form = nullptr;
 
@@ -78,8 +87,15 @@ void Place(const TForm::Impl& form, const TControl::Impl& control);
 // Lists the control's part with its form's.
 void Enlist(TForm& form, TControl::Impl& control);
 HWND WindowOf(const TForm& form);
+// Hands a message of a loop to the dialog manager of the form it is for (Tab, Enter, Space, access
+// keys), or else translates and dispatches it.
+void DispatchToForms(MSG& message);
+// Shows the program's icon on the form at the sizes of its DPI.
+void SetIcons(TForm::Impl& form);
 // Every control of the form where its designed bounds say, at the form's DPI.
 void PlaceAll(TForm& form);
+// Scroll bars while the client area is smaller than the controls cover, none otherwise.
+void UpdateScrollBars(TForm::Impl& form);
 std::string TextOf(HWND window);
 void SetTextOf(HWND window, const std::string& text);
 // An icon of the system from a picture, with its transparency.

@@ -21,6 +21,7 @@ void FitToText(TControl& label, HWND window)
     designed.width = ::MulDiv(size.cx, 96, static_cast<int>(dpi));
     designed.height = ::MulDiv(size.cy, 96, static_cast<int>(dpi));
     win32::Place(label);
+    win32::UpdateScrollBars(label.Owner().Platform());
 }
 
 }  // namespace
@@ -28,6 +29,8 @@ void FitToText(TControl& label, HWND window)
 TLabel::TLabel(TForm& owner)
     : TControl(owner, win32::MakeControl(owner, L"STATIC", SS_LEFT | SS_NOPREFIX))
 {
+    // Text does not scale in proportion to the DPI: measured again in the new font.
+    impl_->dpiChanged = [this] { FitToText(*this, impl_->window); };
 }
 
 std::string TLabel::Caption() const

@@ -4,6 +4,11 @@
 // apart by default. Here a timer-queue timer, with the system timer's resolution raised to 1 ms
 // while it runs, posts a message to a message-only window of the tick's own. At most one tick
 // waits to be handled: a tick that comes while one waits is dropped, never made up later.
+// A posted message comes before input and painting; a tick must not, as a WM_TIMER does not: a
+// tick that finds input or painting waiting waits for them, and runs as soon as the last of them
+// has been taken, in whatever loop takes it (a hook on the thread's message retrieval sees every
+// loop's, the system's own too), when the thread's queue is empty (RunDue, which the program's
+// loops call), and at the latest when the next tick comes, so that ticks never stop.
 #pragma once
 
 #include "vcl/win32/WindowHandle.h"
@@ -32,10 +37,21 @@ public:
 
     // The message-only window the ticks are posted to.
     HWND Window() const { return window_.get(); }
+    // Posts a tick of the running start now, as the timer does when it expires: for tests that
+    // need a tick waiting at a known point rather than after a time.
+    void PostNow();
+
+    // Runs the ticks that waited for input and painting; for a loop whose queue is empty. Says
+    // whether any ran.
+    static bool RunDue();
+    // The next message for a loop of the thread, as GetMessageW gives it; whenever the queue is
+    // empty, the ticks that waited run first.
+    static BOOL NextMessage(MSG& message);
 
 private:
     static void CALLBACK Elapsed(void* self, BOOLEAN);
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK MessageTaken(int code, WPARAM wParam, LPARAM lParam);
 
     std::function<void()> onTick_;
     UniqueWindow window_;
@@ -44,6 +60,10 @@ private:
     std::atomic<bool> waiting_{false};
     // Which start a posted tick belongs to: one posted before a Stop is not a tick of the next run.
     std::atomic<unsigned> run_{0};
+    // A tick came while input or painting waited, and has not run yet.
+    bool due_ = false;
+    // A message asking to run the tick that is due has been posted and not yet handled.
+    bool duePosted_ = false;
 };
 
 }  // namespace vcl::win32

@@ -99,12 +99,20 @@ bool TextListView::ShowsDifferently() const
 
 void TextListView::CatchUp()
 {
-    if (shown_ == store_.Count() || catchingUp_)
+    const size_t count = std::min(store_.Count(), limit_);
+    if (shown_ == count || catchingUp_)
         return;
-    shown_ = store_.Count();
     catchingUp_ = true;
     // Neither repaints the whole list nor scrolls it: only new lines in view are painted.
-    ListView_SetItemCountEx(view_.get(), static_cast<int>(shown_), LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+    const DWORD flags = LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL;
+    if (ListView_SetItemCountEx(view_.get(), static_cast<int>(count), flags)) {
+        shown_ = count;
+    } else {
+        // A count the list view refuses leaves it empty (comctl32 past its limit): it gets back
+        // the lines it had, and is not asked for more again.
+        limit_ = shown_;
+        ListView_SetItemCountEx(view_.get(), static_cast<int>(shown_), flags);
+    }
     catchingUp_ = false;
 }
 

@@ -2,8 +2,8 @@
 // control and no header, over a packed store of its lines, which its owner keeps. The list view keeps no copy of the
 // lines: it asks for the text of a line when it paints it, or when another program (a screen
 // reader through MSAA or UI Automation, a test through LVM_GETITEMTEXTW) asks for it. So it
-// holds as many lines as a list view counts (2,147,483,647), and an append costs the same at any
-// length. Report view rather than list mode: list mode lays lines out in columns side by side and
+// holds as many lines as its store (2,147,483,647) and shows as many as comctl32 lets it (the
+// first 100,000,000), and an append costs the same at any length. Report view rather than list mode: list mode lays lines out in columns side by side and
 // scrolls sideways, report view scrolls a single column up and down as a list box does.
 #pragma once
 
@@ -23,6 +23,9 @@ namespace vcl::win32 {
 class TextListView final : public ReflectedControl {
 public:
     static constexpr size_t MaximumLines = INT_MAX;
+    // What comctl32's owner-data list view holds at most (LVM_SETITEMCOUNT's documentation; Wine's
+    // has no such limit): past it the list shows its first lines, and the store keeps the rest.
+    static constexpr size_t MaximumShown = 100'000'000;
 
     // A child of parent, whose window procedure passes the list's notifications to
     // ReflectedControl::Reflect, showing the lines of store, which outlives it and changes only
@@ -62,6 +65,8 @@ private:
     // so it hears of new lines only when it would show them, and before anyone asks it anything
     // or the user acts on it.
     size_t shown_ = 0;
+    // The most lines the list view takes: comctl32's documented limit, or less if it refused less.
+    size_t limit_ = MaximumShown;
     bool catchingUp_ = false;
 };
 

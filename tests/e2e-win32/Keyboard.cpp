@@ -1,0 +1,62 @@
+#include "Keyboard.h"
+
+#include "Harness.h"
+
+#include <vector>
+
+namespace e2e {
+namespace {
+
+GUITHREADINFO ThreadInfoOf(HWND window)
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    ::GetGUIThreadInfo(::GetWindowThreadProcessId(window, nullptr), &info);
+    return info;
+}
+
+}  // namespace
+
+void TapChord(std::initializer_list<WORD> keys)
+{
+    std::vector<INPUT> inputs;
+    for (WORD key : keys) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        input.ki.wScan = static_cast<WORD>(::MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
+        inputs.push_back(input);
+    }
+    for (auto key = keys.end(); key != keys.begin();) {
+        --key;
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = *key;
+        input.ki.wScan = static_cast<WORD>(::MapVirtualKeyW(*key, MAPVK_VK_TO_VSC));
+        input.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(input);
+    }
+    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+bool BringToForeground(HWND window)
+{
+    return WaitUntil([&] {
+        if (::GetForegroundWindow() == window)
+            return true;
+        ::SetForegroundWindow(window);
+        return false;
+    });
+}
+
+HWND FocusOf(HWND window)
+{
+    return ThreadInfoOf(window).hwndFocus;
+}
+
+HWND ActiveOf(HWND window)
+{
+    return ThreadInfoOf(window).hwndActive;
+}
+
+}  // namespace e2e

@@ -1,0 +1,167 @@
+// The program from the keyboard alone: Tab and Shift+Tab in the tab order of each window, Space
+// and Enter on the button that has the focus (however the focus came there), Alt+H for the help
+// button, and a walk through a recording, its playback and the about window without the mouse.
+#include "Harness.h"
+#include "Keyboard.h"
+#include "MainWindowFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace e2e {
+namespace {
+
+// "Button Jdi", "SysListView32": what a failure says of a control.
+std::wstring Describe(HWND control)
+{
+    if (!control)
+        return L"nothing";
+    return ClassName(control) + L" " + WindowText(control);
+}
+
+class Keyboard : public MainWindow {
+protected:
+    void SetUp() override
+    {
+        MainWindow::SetUp();
+        ASSERT_TRUE(BringToForeground(window)) << "the main window did not come to the foreground";
+        help = FindControl(window, L"Button", L"&Help");
+        ASSERT_NE(help, nullptr);
+    }
+
+    // Taps the keys and waits until the focus is on the control.
+    void ExpectFocusAfter(std::initializer_list<WORD> keys, HWND expected, HWND in)
+    {
+        TapChord(keys);
+        EXPECT_TRUE(WaitUntil([&] { return FocusOf(in) == expected; }, std::chrono::seconds(5)))
+            << "the focus is on " << testing::PrintToString(Describe(FocusOf(in))) << " instead of "
+            << testing::PrintToString(Describe(expected));
+    }
+
+    // Opens the about window with Alt+H and waits until it shows.
+    HWND OpenAboutWithAltH()
+    {
+        TapChord({VK_MENU, 'H'});
+        HWND about = FindTopLevelWindow(process->Id(), L"O programu", std::chrono::seconds(10));
+        EXPECT_NE(about, nullptr) << "Alt+H did not open the about window";
+        if (about)
+            EXPECT_TRUE(WaitUntil([&] { return ::IsWindowVisible(about) && ::GetForegroundWindow() == about; }));
+        return about;
+    }
+
+    HWND help = nullptr;
+};
+
+TEST_F(Keyboard, TabAndShiftTabGoThroughTheMainWindowInItsTabOrder)
+{
+    // Disabled buttons ("Zastav jdění", "Pusť to", "Zastav pusť to" at start) are passed over.
+    const std::vector<HWND> order{list,
+                                  record,
+                                  help,
+                                  FindControl(window, L"Button", L"Schovat po pusť to"),
+                                  FindControl(window, L"Button", L"Pouštět dokola"),
+                                  FindControl(window, L"Button", L"Smazat"),
+                                  list};
+    ASSERT_TRUE(WaitUntil([&] { return FocusOf(window) == list; })) << "the list has not the focus at start";
+    for (size_t i = 1; i < order.size(); ++i)
+        ExpectFocusAfter({VK_TAB}, order[i], window);
+    for (size_t i = order.size() - 1; i-- > 0;)
+        ExpectFocusAfter({VK_SHIFT, VK_TAB}, order[i], window);
+}
+
+TEST_F(Keyboard, TabLeavesTheAboutWindowsTextForOkAndShiftTabComesBack)
+{
+    HWND about = OpenAboutWithAltH();
+    ASSERT_NE(about, nullptr);
+    HWND memo = FindControls(about, L"Edit").at(0);
+    HWND ok = FindControl(about, L"Button", L"OK");
+    ASSERT_TRUE(WaitUntil([&] { return FocusOf(about) == memo; })) << "the text has not the focus at first";
+    ExpectFocusAfter({VK_TAB}, ok, about);
+    ExpectFocusAfter({VK_SHIFT, VK_TAB}, memo, about);
+    ExpectFocusAfter({VK_TAB}, ok, about);
+    // Space on OK closes the window.
+    TapKey(VK_SPACE);
+    EXPECT_TRUE(WaitUntil([&] { return ::IsWindowVisible(about) == FALSE; })) << "Space on OK left it open";
+    EXPECT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(window) != FALSE; }));
+}
+
+TEST_F(Keyboard, EnterClicksOkWhenItsFocusCameByTheMouse)
+{
+    HWND about = OpenAboutWithAltH();
+    ASSERT_NE(about, nullptr);
+    HWND ok = FindControl(about, L"Button", L"OK");
+    // A click with the mouse: OK takes the focus and closes the window.
+    const RECT rect = WindowRect(ok);
+    MovePointer((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    ClickButton(true);
+    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(about) == FALSE; })) << "the click on OK left it open";
+    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(window) != FALSE && ::GetForegroundWindow() == window; }));
+
+    // Opened again, OK has the focus it had: Enter clicks it.
+    about = OpenAboutWithAltH();
+    ASSERT_NE(about, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return FocusOf(about) == ok; })) << "the focus is on "
+                                                                  << testing::PrintToString(Describe(FocusOf(about)));
+    TapKey(VK_RETURN);
+    EXPECT_TRUE(WaitUntil([&] { return ::IsWindowVisible(about) == FALSE; })) << "Enter on OK left it open";
+}
+
+TEST_F(Keyboard, EnterClicksAMainWindowButtonWhoseFocusCameByTheMouse)
+{
+    // The help button clicked with the mouse, the about window closed from the keyboard: the help
+    // button has the focus again, and Enter clicks it.
+    const RECT rect = WindowRect(help);
+    MovePointer((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    ClickButton(true);
+    HWND about = FindTopLevelWindow(process->Id(), L"O programu", std::chrono::seconds(10));
+    ASSERT_NE(about, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(about) && ::GetForegroundWindow() == about; }));
+    HWND ok = FindControl(about, L"Button", L"OK");
+    ExpectFocusAfter({VK_TAB}, ok, about);
+    TapKey(VK_RETURN);
+    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(about) == FALSE; })) << "Enter on OK left it open";
+    ASSERT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == window && FocusOf(window) == help; }))
+        << "the focus is on " << testing::PrintToString(Describe(FocusOf(window)));
+    TapKey(VK_RETURN);
+    EXPECT_TRUE(WaitUntil([&] { return ::IsWindowVisible(about) != FALSE; })) << "Enter on the help button did nothing";
+}
+
+TEST_F(Keyboard, RecordPlayAndTheAboutWindowWithoutTheMouse)
+{
+    RemoteListView lines(list);
+    // Tab to "Jdi", Space: a recording; K stops it.
+    ExpectFocusAfter({VK_TAB}, record, window);
+    TapKey(VK_SPACE);
+    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(stop) != FALSE; })) << "Space on Jdi did not record";
+    ASSERT_TRUE(WaitUntil([&] { return lines.Count() >= 5; })) << "the recording stalled";
+    TapKey('K');
+    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(play) != FALSE; })) << "K did not stop the recording";
+
+    // Tab on to "Pusť to", wherever the focus went when "Jdi" was disabled, and Enter: a playback,
+    // which ends by itself.
+    for (int step = 0; step < 12 && FocusOf(window) != play; ++step) {
+        const HWND before = FocusOf(window);
+        TapKey(VK_TAB);
+        WaitUntil([&] { return FocusOf(window) != before; }, std::chrono::seconds(5));
+    }
+    ASSERT_EQ(FocusOf(window), play) << "Tab did not reach Pusť to";
+    TapKey(VK_RETURN);
+    HWND stopPlaying = FindControl(window, L"Button", L"Zastav pusť to");
+    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(stopPlaying) != FALSE; })) << "Enter on Pusť to did not play";
+    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(play) != FALSE && !::IsWindowEnabled(stopPlaying); }))
+        << "the playback did not end";
+
+    // Alt+H, Tab to OK, Enter: the about window opens and closes.
+    ASSERT_TRUE(BringToForeground(window));
+    HWND about = OpenAboutWithAltH();
+    ASSERT_NE(about, nullptr);
+    ExpectFocusAfter({VK_TAB}, FindControl(about, L"Button", L"OK"), about);
+    TapKey(VK_RETURN);
+    EXPECT_TRUE(WaitUntil([&] { return ::IsWindowVisible(about) == FALSE; })) << "Enter on OK left it open";
+    EXPECT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(window) != FALSE; }));
+}
+
+}  // namespace
+}  // namespace e2e

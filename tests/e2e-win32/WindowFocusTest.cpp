@@ -1,0 +1,110 @@
+// Which window has the keyboard and where windows open, when the program is not alone: a failure
+// box owned by the program's window also while another program is in front; a playback ending
+// behind the open about window leaves it the keyboard; the about window back on the main window's
+// monitor at every opening.
+#include "Harness.h"
+#include "Keyboard.h"
+#include "MainWindowFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace e2e {
+namespace {
+
+// The application title, which captions a failure box: the program file's name without folder,
+// cut at the first dot, the letters after the first in lower case.
+std::wstring ApplicationTitle(const std::wstring& programPath)
+{
+    std::wstring name = programPath.substr(programPath.find_last_of(L"\\/") + 1);
+    name = name.substr(0, name.find(L'.'));
+    if (name.size() > 1)
+        ::CharLowerBuffW(name.data() + 1, static_cast<DWORD>(name.size() - 1));
+    return name;
+}
+
+class WindowFocus : public MainWindow {
+protected:
+    HWND OpenAbout()
+    {
+        ClickControl(FindControl(window, L"Button", L"&Help"));
+        HWND about = FindTopLevelWindow(process->Id(), L"O programu");
+        EXPECT_NE(about, nullptr);
+        if (about)
+            EXPECT_TRUE(WaitUntil([&] { return ::IsWindowVisible(about) != FALSE; }));
+        return about;
+    }
+    void CloseAbout(HWND about)
+    {
+        ClickControl(FindControl(about, L"Button", L"OK"));
+        ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(about) == FALSE && ::IsWindowEnabled(window); }));
+    }
+};
+
+TEST_F(WindowFocus, AFailureBoxIsOwnedByTheMainWindowWhileAnotherWindowIsInFront)
+{
+    ClickWitness other(RECT{700, 600, 900, 700});
+    ASSERT_TRUE(BringToForeground(other.Handle()));
+    ASSERT_TRUE(LoadLibraryInto(*process, NextToTheTests(L"mivoro-timer-refusal.dll")));
+    // "Jdi" clicked without the program coming to the front, as an accessibility tool's invoke
+    // does (a button's BM_CLICK would activate it): the button's notification to its window.
+    ::PostMessageW(window, WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(record), BN_CLICKED), reinterpret_cast<LPARAM>(record));
+    HWND box = FindTopLevelWindow(process->Id(), ApplicationTitle(ProgramPath()), std::chrono::seconds(10));
+    ASSERT_NE(box, nullptr) << "no failure box";
+    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(box) != FALSE; }));
+    EXPECT_EQ(::GetWindow(box, GW_OWNER), window) << "the box is owned by "
+                                                  << testing::PrintToString(WindowText(::GetWindow(box, GW_OWNER)));
+    EXPECT_FALSE(::IsWindowEnabled(window)) << "the main window takes clicks while its box is open";
+    ClickControl(FindControl(box, L"Button", L"OK"));
+    EXPECT_TRUE(WaitUntil([&] { return !::IsWindow(box) && ::IsWindowEnabled(window); }));
+}
+
+TEST_F(WindowFocus, APlaybackEndingBehindTheAboutWindowLeavesItTheKeyboard)
+{
+    ASSERT_FALSE(Record({{200, 200}, {240, 240}}).empty());
+    // Looping, so that the about window opens while it plays; unticked then, the pass ends.
+    HWND loop = FindControl(window, L"Button", L"Pouštět dokola");
+    ::SendMessageW(loop, BM_SETCHECK, BST_CHECKED, 0);
+    ClickControl(play);
+    HWND stopPlaying = FindControl(window, L"Button", L"Zastav pusť to");
+    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(stopPlaying) != FALSE; }));
+    HWND about = OpenAbout();
+    ASSERT_NE(about, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == about; }));
+    ::SendMessageW(loop, BM_SETCHECK, BST_UNCHECKED, 0);
+    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(play) != FALSE; })) << "the playback did not end";
+    // The main window was shown again: the about window keeps the foreground and the keyboard.
+    ::Sleep(200);
+    EXPECT_EQ(::GetForegroundWindow(), about);
+    EXPECT_EQ(ActiveOf(about), about);
+    const HWND focus = FocusOf(about);
+    EXPECT_TRUE(focus && ::IsChild(about, focus)) << "the focus is on " << testing::PrintToString(WindowText(focus));
+    EXPECT_TRUE(::IsWindowVisible(about));
+    EXPECT_FALSE(::IsWindowEnabled(window));
+    CloseAbout(about);
+}
+
+TEST_F(WindowFocus, TheAboutWindowReopensOnTheMainWindowsMonitor)
+{
+    HWND about = OpenAbout();
+    ASSERT_NE(about, nullptr);
+    // Left on a monitor that is no longer there.
+    ::SetWindowPos(about, nullptr, 5000, 4000, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_TRUE(WaitUntil([&] { return WindowRect(about).left == 5000; }));
+    CloseAbout(about);
+    about = OpenAbout();
+    ASSERT_NE(about, nullptr);
+    const RECT again = WindowRect(about);
+    const HMONITOR lies = ::MonitorFromRect(&again, MONITOR_DEFAULTTONULL);
+    EXPECT_EQ(lies, ::MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST))
+        << "it opened at " << again.left << "," << again.top;
+    MONITORINFO monitor{sizeof monitor};
+    ::GetMonitorInfoW(::MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+    EXPECT_LE(again.right, monitor.rcMonitor.right);
+    EXPECT_LE(again.bottom, monitor.rcMonitor.bottom);
+    CloseAbout(about);
+}
+
+}  // namespace
+}  // namespace e2e
