@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <mmsystem.h>
 
+#include <cstdio>
 #include <stdexcept>
 #include <utility>
 
@@ -51,9 +52,20 @@ Process::Process(const std::wstring& path, const std::wstring& arguments, int sh
     startup.wShowWindow = static_cast<WORD>(showCommand);
     PROCESS_INFORMATION info{};
     std::wstring commandLine = L"\"" + path + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
-    if (!::CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                          &info))
-        throw std::runtime_error("cannot start the program (error " + std::to_string(::GetLastError()) + ")");
+    // Wine's CreateProcess waits until the new process's loader has reported in, and fails with
+    // ERROR_INTERNAL_ERROR when the loader died before that (seen once in forty runs on a loaded
+    // machine), before any of the program's own code ran. Such a start is tried again; every other
+    // failure is the test's.
+    for (int attempt = 1;; ++attempt) {
+        if (::CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                             &startup, &info))
+            break;
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_INTERNAL_ERROR || attempt == 3)
+            throw std::runtime_error("cannot start the program (error " + std::to_string(error) + ")");
+        std::fprintf(stderr, "the program's start failed in Wine's loader (error %lu); starting it again\n",
+                     static_cast<unsigned long>(error));
+    }
     ::CloseHandle(info.hThread);
     process_.reset(info.hProcess);
     id_ = info.dwProcessId;
