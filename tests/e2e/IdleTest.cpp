@@ -7,6 +7,7 @@
 // counts how often the program's threads then wake to something ready to read.
 #include "Harness.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -66,30 +67,41 @@ TEST_P(IdleAfterAChange, ItsThreadsWaitAndDoNotSpin)
     QProcess traced;
     traced.start(strace, {"-f", "-qq", "-o", log, "-e", "trace=poll,ppoll", "-p", QString::number(Program().processId())});
     ASSERT_TRUE(traced.waitForStarted());
-    Sleep(1000);
+
+    // The program's own wakes over a second of its time: the test's probe in the program wakes by
+    // its timer every 20 ms (a wait that times out), so fifty of those are a second watched, however
+    // long strace took to attach on a loaded machine. A wait that found something ready to read is
+    // a wake of another kind.
+    const QRegularExpression ready(QStringLiteral("\\) = [1-9]"));
+    const QRegularExpression timedOut(QStringLiteral("\\) = 0"));
+    constexpr int WatchedTimeouts = 50;
+    QStringList wakes;
+    int timeouts = 0;
+    QElapsedTimer waited;
+    waited.start();
+    while (timeouts < WatchedTimeouts && waited.elapsed() < 30000 && traced.state() == QProcess::Running) {
+        Sleep(50);
+        QFile file(log);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        wakes.clear();
+        timeouts = 0;
+        for (const QString& line : QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts)) {
+            if (timeouts >= WatchedTimeouts)
+                break;
+            if (line.contains(ready))
+                wakes << line;
+            else if (line.contains(timedOut))
+                ++timeouts;
+        }
+    }
     // strace that could not attach (ptrace restricted: Yama, a container without CAP_SYS_PTRACE)
-    // has ended by now with an empty log, which would count no wakes at all.
+    // ends at once with an empty log, which would count no wakes at all.
     ASSERT_EQ(traced.state(), QProcess::Running) << "strace did not stay attached: "
                                                  << traced.readAllStandardError().toStdString();
     traced.terminate();
     ASSERT_TRUE(traced.waitForFinished(5000));
-
-    QFile file(log);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    // A wait that found something ready to read; the test's probe in the program wakes by its
-    // timer (a wait that times out), which is no such wake.
-    const QRegularExpression ready(QStringLiteral("\\) = [1-9]"));
-    const QRegularExpression timedOut(QStringLiteral("\\) = 0"));
-    QStringList wakes;
-    int timeouts = 0;
-    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts)) {
-        if (line.contains(ready))
-            wakes << line;
-        else if (line.contains(timedOut))
-            ++timeouts;
-    }
-    // The probe's timer wakes it every 20 ms: a log without those watched nothing.
-    ASSERT_GE(timeouts, 10) << "strace saw too little of the program to count its wakes";
+    ASSERT_GE(timeouts, WatchedTimeouts) << "strace saw too little of the program in 30 s to count its wakes";
     // A handful would be the change's own; a loop that spins wakes thousands of times.
     EXPECT_LE(wakes.size(), 10) << wakes.size() << " wakes in a second, such as:\n"
                                 << wakes.mid(0, 10).join('\n').toStdString();
