@@ -1,0 +1,104 @@
+#include "LayerProbes.h"
+
+#include "vcl/Button.h"
+#include "vcl/win32/FormImpl.h"
+#include "vcl/win32/TimerImpl.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+
+namespace probe {
+namespace {
+
+// The slot of this program's import table through which it calls function of dll, or null.
+FARPROC* ImportSlot(const char* dll, const char* function)
+{
+    auto* base = reinterpret_cast<BYTE*>(::GetModuleHandleW(nullptr));
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const auto* headers = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports = headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    for (auto* module = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); module->Name;
+         ++module) {
+        if (::_stricmp(reinterpret_cast<const char*>(base + module->Name), dll) != 0)
+            continue;
+        auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + module->OriginalFirstThunk);
+        auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + module->FirstThunk);
+        for (; names->u1.AddressOfData; ++names, ++slots) {
+            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
+                continue;
+            const auto* named = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+            if (std::strcmp(reinterpret_cast<const char*>(named->Name), function) == 0)
+                return reinterpret_cast<FARPROC*>(&slots->u1.Function);
+        }
+    }
+    return nullptr;
+}
+
+FARPROC Replace(FARPROC* slot, FARPROC with)
+{
+    DWORD protection = 0;
+    ::VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &protection);
+    const FARPROC was = *slot;
+    *slot = with;
+    ::VirtualProtect(slot, sizeof *slot, protection, &protection);
+    return was;
+}
+
+// What the system answers when its timer queue has no timer to give.
+BOOL WINAPI NoTimerQueueTimer(PHANDLE, HANDLE, WAITORTIMERCALLBACK, PVOID, DWORD, DWORD, ULONG)
+{
+    ::SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return FALSE;
+}
+
+FARPROC* TimerQueueTimerSlot()
+{
+    static FARPROC* const slot = ImportSlot("kernel32.dll", "CreateTimerQueueTimer");
+    return slot;
+}
+
+}  // namespace
+
+void UserClick(vcl::TButton& button)
+{
+    // The button's own handling of a click; a disabled one ignores it, as it ignores the mouse.
+    ::SendMessageW(button.Platform().window, BM_CLICK, 0, 0);
+}
+
+bool SystemTimerRunning(const vcl::TTimer& timer)
+{
+    return timer.Platform().tick.Running();
+}
+
+int SystemTimerPeriod(const vcl::TTimer& timer)
+{
+    return static_cast<int>(timer.Platform().tick.Period());
+}
+
+std::uintptr_t SystemTimerStart(const vcl::TTimer& timer)
+{
+    return timer.Platform().tick.Run();
+}
+
+// Every timer of this program comes from the same call of the system, through its import table:
+// the refusal holds for every timer while it lives.
+SystemTimerRefused::SystemTimerRefused(vcl::TTimer&)
+{
+    FARPROC* slot = TimerQueueTimerSlot();
+    if (!slot) {
+        ADD_FAILURE() << "CreateTimerQueueTimer is not among this program's imports";
+        return;
+    }
+    restore_ = reinterpret_cast<void*>(Replace(slot, reinterpret_cast<FARPROC>(&NoTimerQueueTimer)));
+}
+
+SystemTimerRefused::~SystemTimerRefused()
+{
+    if (restore_)
+        Replace(TimerQueueTimerSlot(), reinterpret_cast<FARPROC>(restore_));
+}
+
+}  // namespace probe
