@@ -1,12 +1,15 @@
 // What a test of the component layer's contract needs from the platform beneath it: the user's
-// own click, and a look at the system's timer behind a TTimer. One implementation per platform:
+// own click, a look at the system's timer behind a TTimer, and the list box as its readers and
+// its user see it. One implementation per platform:
 // QtLayerProbes.cpp here, tests/win32/LayerProbes.cpp for the Win32 layer.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace vcl {
 class TButton;
+class TListBox;
 class TTimer;
 }  // namespace vcl
 
@@ -33,5 +36,21 @@ public:
 private:
     void* restore_ = nullptr;
 };
+
+// The list box's view as its readers (a screen reader, another program) find it: how many lines
+// it has, and the text of one.
+int ReaderCount(vcl::TListBox& list);
+std::string ReaderText(vcl::TListBox& list, int line);
+// Returns once the view has heard of every line the list holds. Where it hears of lines below
+// the lines that show a moment after they came (Qt), that is within the catch-up time; where
+// a reader or the user finds every line at once (Win32), at once.
+void AwaitShown(vcl::TListBox& list);
+// The first line in view, and how many lines a page shows.
+int TopLine(vcl::TListBox& list);
+int LinesPerPage(vcl::TListBox& list);
+
+// How the user, or the program, goes down the list.
+enum class Reach { EndKey, ScrollBarPagedDownToTheEnd, LineBroughtIntoView };
+void GoDown(vcl::TListBox& list, Reach how, int line);
 
 }  // namespace probe

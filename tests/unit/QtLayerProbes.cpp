@@ -1,10 +1,17 @@
 #include "LayerProbes.h"
 
 #include "vcl/Button.h"
+#include "vcl/ListBox.h"
 #include "vcl/Timer.h"
+#include "vcl/qt/TextListModel.h"
 #include "vcl/qt/Widgets.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QThread>
 #include <QTimer>
 
@@ -40,5 +47,64 @@ SystemTimerRefused::SystemTimerRefused(vcl::TTimer& timer)
 }
 
 SystemTimerRefused::~SystemTimerRefused() = default;
+
+int ReaderCount(vcl::TListBox& list)
+{
+    return vcl::qt::ViewOf(list)->model()->rowCount();
+}
+
+std::string ReaderText(vcl::TListBox& list, int line)
+{
+    const QAbstractItemModel* model = vcl::qt::ViewOf(list)->model();
+    return model->index(line, 0).data().toString().toStdString();
+}
+
+void AwaitShown(vcl::TListBox& list)
+{
+    // On a busy machine the catch-up's timer comes late: until the view has every line, 5 s at most.
+    QElapsedTimer waited;
+    waited.start();
+    QApplication::processEvents();
+    while (ReaderCount(list) != list.Items().Count() && waited.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+int TopLine(vcl::TListBox& list)
+{
+    // One step of the scroll bar a line.
+    return vcl::qt::ViewOf(list)->verticalScrollBar()->value();
+}
+
+int LinesPerPage(vcl::TListBox& list)
+{
+    QListView* view = vcl::qt::ViewOf(list);
+    const int height = view->visualRect(view->model()->index(0, 0)).height();
+    return height > 0 ? view->viewport()->height() / height : 0;
+}
+
+void GoDown(vcl::TListBox& list, Reach how, int line)
+{
+    QListView* view = vcl::qt::ViewOf(list);
+    switch (how) {
+    case Reach::EndKey: {
+        // Tabbed to first, as the user's keys come to the list (a window that is not active, as
+        // offscreen ones are not, gives its widgets no focus of their own).
+        view->setFocus(Qt::TabFocusReason);
+        QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(view, &focus);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+        QApplication::sendEvent(view, &press);
+        break;
+    }
+    case Reach::ScrollBarPagedDownToTheEnd:
+        while (view->verticalScrollBar()->value() < view->verticalScrollBar()->maximum())
+            view->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        break;
+    case Reach::LineBroughtIntoView:
+        view->scrollTo(view->model()->index(line, 0));
+        break;
+    }
+    QApplication::processEvents();
+}
 
 }  // namespace probe

@@ -1,12 +1,14 @@
 #include "LayerProbes.h"
 
 #include "vcl/Button.h"
+#include "vcl/ListBox.h"
 #include "vcl/win32/FormImpl.h"
 #include "vcl/win32/TimerImpl.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cstring>
 
@@ -99,6 +101,59 @@ SystemTimerRefused::~SystemTimerRefused()
 {
     if (restore_)
         Replace(TimerQueueTimerSlot(), reinterpret_cast<FARPROC>(restore_));
+}
+
+int ReaderCount(vcl::TListBox& list)
+{
+    return static_cast<int>(::SendMessageW(list.Platform().window, LVM_GETITEMCOUNT, 0, 0));
+}
+
+std::string ReaderText(vcl::TListBox& list, int line)
+{
+    // As another program reads it: the list view's own answer, no more than 63 characters.
+    wchar_t buffer[64] = L"";
+    LVITEMW item{};
+    item.pszText = buffer;
+    item.cchTextMax = 64;
+    ::SendMessageW(list.Platform().window, LVM_GETITEMTEXTW, line, reinterpret_cast<LPARAM>(&item));
+    std::string text;
+    for (const wchar_t* at = buffer; *at; ++at)
+        text += static_cast<char>(*at);
+    return text;
+}
+
+void AwaitShown(vcl::TListBox&)
+{
+}
+
+int TopLine(vcl::TListBox& list)
+{
+    return ListView_GetTopIndex(list.Platform().window);
+}
+
+int LinesPerPage(vcl::TListBox& list)
+{
+    return ListView_GetCountPerPage(list.Platform().window);
+}
+
+void GoDown(vcl::TListBox& list, Reach how, int line)
+{
+    HWND view = list.Platform().window;
+    switch (how) {
+    case Reach::EndKey:
+        ::SendMessageW(view, WM_KEYDOWN, VK_END, 0);
+        ::SendMessageW(view, WM_KEYUP, VK_END, 0);
+        break;
+    case Reach::ScrollBarPagedDownToTheEnd:
+        for (int top = -1; top != ListView_GetTopIndex(view);) {
+            top = ListView_GetTopIndex(view);
+            ::SendMessageW(view, WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
+        }
+        break;
+    case Reach::LineBroughtIntoView:
+        ListView_EnsureVisible(view, line, FALSE);
+        break;
+    }
 }
 
 }  // namespace probe
