@@ -1,6 +1,6 @@
 // What a test of the component layer's contract needs from the platform beneath it: the user's
-// own click, a look at the system's timer behind a TTimer, and the list box as its readers and
-// its user see it. One implementation per platform:
+// own click and keys, a look at the system's timer behind a TTimer, and the list box as its
+// readers and its user see it. One implementation per platform:
 // QtLayerProbes.cpp here, tests/win32/LayerProbes.cpp for the Win32 layer.
 #pragma once
 
@@ -18,6 +18,11 @@ namespace probe {
 // Clicks the button as the user does, through the system's own handling of a click (which a
 // disabled button ignores), and returns once the click has been handled.
 void UserClick(vcl::TButton& button);
+
+// A key pressed and released where the keyboard focus is, as the user types it (with Shift held
+// when shift), through the window's own handling of keys; handled when this returns.
+enum class Key { Tab, Enter, KeypadEnter, Space, Escape };
+void Type(Key key, bool shift = false);
 
 // Whether the system's timer behind timer runs, at which period in milliseconds (0 when it does
 // not), and which start of it runs: another number after every restart.

@@ -6,6 +6,8 @@
 #include "vcl/qt/TextListModel.h"
 #include "vcl/qt/Widgets.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -20,6 +22,41 @@ namespace probe {
 void UserClick(vcl::TButton& button)
 {
     vcl::qt::ButtonOf(button)->click();
+}
+
+void Type(Key key, bool shift)
+{
+    QWidget* target = QApplication::focusWidget();
+    if (!target) {
+        ADD_FAILURE() << "no control has the focus";
+        return;
+    }
+    Qt::Key code = Qt::Key_Escape;
+    Qt::KeyboardModifiers modifiers = shift ? Qt::ShiftModifier : Qt::NoModifier;
+    QString text;
+    switch (key) {
+    case Key::Tab:
+        // Shift+Tab comes from Qt as a key of its own.
+        code = shift ? Qt::Key_Backtab : Qt::Key_Tab;
+        break;
+    case Key::Enter:
+        code = Qt::Key_Return;
+        break;
+    case Key::KeypadEnter:
+        code = Qt::Key_Enter;
+        modifiers |= Qt::KeypadModifier;
+        break;
+    case Key::Space:
+        code = Qt::Key_Space;
+        text = QStringLiteral(" ");
+        break;
+    case Key::Escape:
+        break;
+    }
+    QKeyEvent press(QEvent::KeyPress, code, modifiers, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, code, modifiers, text);
+    QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : target, &release);
 }
 
 bool SystemTimerRunning(const vcl::TTimer& timer)

@@ -70,6 +70,54 @@ void UserClick(vcl::TButton& button)
     ::SendMessageW(button.Platform().window, BM_CLICK, 0, 0);
 }
 
+void Type(Key key, bool shift)
+{
+    HWND focus = ::GetFocus();
+    if (!focus) {
+        ADD_FAILURE() << "no control has the focus";
+        return;
+    }
+    UINT code = VK_ESCAPE;
+    switch (key) {
+    case Key::Tab:
+        code = VK_TAB;
+        break;
+    case Key::Enter:
+    case Key::KeypadEnter:
+        code = VK_RETURN;
+        break;
+    case Key::Space:
+        code = VK_SPACE;
+        break;
+    case Key::Escape:
+        break;
+    }
+    // Shift as the dialog manager reads it, for this thread, while the keys are handled.
+    BYTE keys[256] = {};
+    ::GetKeyboardState(keys);
+    const BYTE shiftWas = keys[VK_SHIFT];
+    keys[VK_SHIFT] = shift ? 0x80 : 0;
+    ::SetKeyboardState(keys);
+    // The key's messages as the system makes them (the keypad's Enter is an extended key), handed
+    // to the forms as the program's loops hand what they take from the queue.
+    const LPARAM down = 1 | (static_cast<LPARAM>(::MapVirtualKeyW(code, MAPVK_VK_TO_VSC)) << 16) |
+                        (key == Key::KeypadEnter ? LPARAM{1} << 24 : 0);
+    const LPARAM up = down | (LPARAM{1} << 30) | (LPARAM{1} << 31);
+    MSG press{focus, WM_KEYDOWN, code, down, 0, {}};
+    vcl::win32::DispatchToForms(press);
+    if (HWND now = ::GetFocus())
+        focus = now;
+    MSG release{focus, WM_KEYUP, code, up, 0, {}};
+    vcl::win32::DispatchToForms(release);
+    // The characters the key made, which the loop would take next.
+    MSG typed;
+    while (::PeekMessageW(&typed, nullptr, WM_CHAR, WM_CHAR, PM_REMOVE))
+        vcl::win32::DispatchToForms(typed);
+    ::GetKeyboardState(keys);
+    keys[VK_SHIFT] = shiftWas;
+    ::SetKeyboardState(keys);
+}
+
 bool SystemTimerRunning(const vcl::TTimer& timer)
 {
     return timer.Platform().tick.Running();
