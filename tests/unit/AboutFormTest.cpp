@@ -5,8 +5,10 @@
 // and playback go on. The user's clicks and keys come through LayerProbes.h. What only Qt's
 // widgets show is in AboutWindowTest.cpp.
 #include "AboutWindowFixture.h"
+#include "LayerPrinters.h"
 #include "LayerProbes.h"
 
+#include "app/WindowFont.h"
 #include "vcl/Exceptions.h"
 #include "vcl/Timer.h"
 
@@ -218,6 +220,40 @@ TEST_F(AboutForm, TheMainWindowWaitsDisabledBehindItAndIsEnabledAgain)
     EXPECT_TRUE(mainDisabledInside);
     EXPECT_TRUE(form->Enabled());
     EXPECT_FALSE(about->Visible());
+}
+
+// Where it first opens exactly depends on the frame the system gives it (AboutWindowTest.cpp for
+// Qt's): here, on the main window's monitor, and at the next opening where the user left it.
+TEST_F(AboutForm, OpensOnTheMainWindowsMonitorThenWhereItWasLeft)
+{
+    vcl::TRect monitor;
+    vcl::TRect first;
+    std::vector<vcl::TPoint> places;
+    ShowModalDoing({[&] {
+                        monitor = probe::MonitorOf(*form);
+                        first = about->BoundsRect();
+                        probe::UserMoves(*about, {monitor.left + 10, monitor.top + 20});
+                        return true;
+                    },
+                    [&] {
+                        places.push_back(about->BoundsRect().TopLeft());
+                        return about->Close(), true;
+                    }});
+    ShowModalDoing({[&] {
+        places.push_back(about->BoundsRect().TopLeft());
+        return about->Close(), true;
+    }});
+    EXPECT_TRUE(first.left >= monitor.left && first.top >= monitor.top &&
+                first.left + first.width <= monitor.left + monitor.width &&
+                first.top + first.height <= monitor.top + monitor.height)
+        << testing::PrintToString(first) << " on the monitor " << testing::PrintToString(monitor);
+    const vcl::TPoint left{monitor.left + 10, monitor.top + 20};
+    EXPECT_EQ(places, (std::vector<vcl::TPoint>{left, left})) << "counted from the primary monitor's corner";
+    EXPECT_EQ(about->ClientSize(), (vcl::TSize{216, 191}));
+    EXPECT_EQ(about->Caption(), "O programu");
+    EXPECT_EQ(about->Name(), "Form2");
+    EXPECT_EQ(about->Font(), app::WindowFont());
+    EXPECT_EQ(about->Button1->Caption(), "OK");
 }
 
 TEST_F(AboutForm, RecordingGoesOnBehindItAndKStopsIt)

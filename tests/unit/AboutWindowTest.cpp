@@ -5,15 +5,14 @@
 #include "AboutWindowFixture.h"
 #include "LayerPrinters.h"
 
-#include "app/WindowFont.h"
 #include "vcl/Exceptions.h"
 #include "vcl/qt/Widgets.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QScreen>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -197,28 +196,21 @@ TEST_F(AboutWindow, IsOwnedByTheMainWindowAtEveryOpeningWithTheMainWindowsBoxes)
     EXPECT_EQ(WindowOf(*form)->windowType(), Qt::Window);
 }
 
-TEST_F(AboutWindow, OpensInTheMiddleOfTheScreenThenWhereItWasLeft)
+// Before its first showing Qt knows no frame: the window is centred with the frame it was
+// designed with (8 × 27 around the client area). Where it opens later, its size, caption and
+// font: AboutFormTest.cpp.
+TEST_F(AboutWindow, OpensInTheMiddleOfTheScreenAsDesignedResizableInTheMainWindowsFont)
 {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const vcl::TPoint middle{(screen.width() - 224) / 2, (screen.height() - 218) / 2};
-    std::vector<vcl::TPoint> places;
+    vcl::TPoint place;
     ShowModalDoing([&] {
-        places.push_back(about->BoundsRect().TopLeft());
-        WindowOf(*about)->move(screen.topLeft() + QPoint(10, 20));
+        place = about->BoundsRect().TopLeft();
         about->Close();
     });
-    ShowModalDoing([&] {
-        places.push_back(about->BoundsRect().TopLeft());
-        about->Close();
-    });
-    EXPECT_EQ(places, (std::vector<vcl::TPoint>{middle, {10, 20}})) << "counted from the primary monitor's corner";
-    EXPECT_EQ(about->ClientSize(), (vcl::TSize{216, 191}));
-    EXPECT_EQ(about->Caption(), "O programu");
-    EXPECT_EQ(about->Name(), "Form2");
+    EXPECT_EQ(place, middle) << "counted from the primary monitor's corner";
     EXPECT_LT(WindowOf(*about)->minimumWidth(), WindowOf(*about)->maximumWidth()) << "resizable";
-    EXPECT_EQ(about->Font(), app::WindowFont());
     EXPECT_EQ(WindowOf(*about)->font(), WindowOf(*form)->font());
-    EXPECT_EQ(about->Button1->Caption(), "OK");
 }
 
 class ModalButtons : public MainWindowFixture {};

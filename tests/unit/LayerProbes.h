@@ -4,11 +4,14 @@
 // QtLayerProbes.cpp here, tests/win32/LayerProbes.cpp for the Win32 layer.
 #pragma once
 
+#include "vcl/Types.h"
+
 #include <cstdint>
 #include <string>
 
 namespace vcl {
 class TButton;
+class TForm;
 class TListBox;
 class TTimer;
 }  // namespace vcl
@@ -41,6 +44,11 @@ public:
 private:
     void* restore_ = nullptr;
 };
+
+// The monitor a form is on, and a form's window moved as the user drags it: its outer top-left
+// placed there. Counted from the primary monitor's top-left corner.
+vcl::TRect MonitorOf(const vcl::TForm& form);
+void UserMoves(vcl::TForm& form, vcl::TPoint topLeft);
 
 // The list box's view as its readers (a screen reader, another program) find it: how many lines
 // it has, and the text of one.

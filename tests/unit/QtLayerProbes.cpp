@@ -1,6 +1,7 @@
 #include "LayerProbes.h"
 
 #include "vcl/Button.h"
+#include "vcl/Form.h"
 #include "vcl/ListBox.h"
 #include "vcl/Timer.h"
 #include "vcl/qt/TextListModel.h"
@@ -13,6 +14,7 @@
 #include <QKeyEvent>
 #include <QListView>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QThread>
 #include <QTimer>
@@ -84,6 +86,19 @@ SystemTimerRefused::SystemTimerRefused(vcl::TTimer& timer)
 }
 
 SystemTimerRefused::~SystemTimerRefused() = default;
+
+vcl::TRect MonitorOf(const vcl::TForm& form)
+{
+    const QScreen* screen = vcl::qt::WindowOf(form)->screen();
+    const QRect monitor = screen->geometry().translated(-QGuiApplication::primaryScreen()->geometry().topLeft());
+    return {monitor.x(), monitor.y(), monitor.width(), monitor.height()};
+}
+
+void UserMoves(vcl::TForm& form, vcl::TPoint topLeft)
+{
+    const QPoint origin = QGuiApplication::primaryScreen()->geometry().topLeft();
+    vcl::qt::WindowOf(form)->move(origin + QPoint(topLeft.x, topLeft.y));
+}
 
 int ReaderCount(vcl::TListBox& list)
 {

@@ -151,6 +151,20 @@ SystemTimerRefused::~SystemTimerRefused()
         Replace(TimerQueueTimerSlot(), reinterpret_cast<FARPROC>(restore_));
 }
 
+vcl::TRect MonitorOf(const vcl::TForm& form)
+{
+    MONITORINFO monitor{sizeof monitor};
+    ::GetMonitorInfoW(::MonitorFromWindow(vcl::win32::WindowOf(form), MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& rect = monitor.rcMonitor;
+    return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+void UserMoves(vcl::TForm& form, vcl::TPoint topLeft)
+{
+    ::SetWindowPos(vcl::win32::WindowOf(form), nullptr, topLeft.x, topLeft.y, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 int ReaderCount(vcl::TListBox& list)
 {
     return static_cast<int>(::SendMessageW(list.Platform().window, LVM_GETITEMCOUNT, 0, 0));
