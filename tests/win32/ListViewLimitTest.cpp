@@ -48,62 +48,75 @@ HWND MakeParent()
     windowClass.hInstance = ::GetModuleHandleW(nullptr);
     windowClass.lpszClassName = L"ListViewLimitParent";
     ::RegisterClassExW(&windowClass);
-    return ::CreateWindowExW(0, L"ListViewLimitParent", L"List", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100,
-                                    300, 200, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    return ::CreateWindowExW(0, L"ListViewLimitParent", L"List", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300,
+                             200, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
 }
 
-TEST(ListViewLimit, PastWhatTheListViewTakesItShowsItsFirstLinesAndNeverGoesBlank)
-{
-    limit = Limit;
-    HWND parent = MakeParent();
-    ASSERT_NE(parent, nullptr);
-    vcl::TextStore store;
+// A list of its own in a window of its own, whose list view refuses counts above limit.
+class ListViewLimit : public testing::Test {
+protected:
+    void SetUp() override
     {
-        TextListView list(parent, 1, RECT{0, 8, 121, 105}, store);
-        ::SetWindowSubclass(list.Handle(), &RefuseAboveTheLimit, 7, 0);
-        for (int i = 0; i < 8; ++i)
-            list.Append(std::to_string(i) + ",0");
-        EXPECT_EQ(store.Count(), 8u);
-        EXPECT_EQ(ListView_GetItemCount(list.Handle()), static_cast<int>(Limit));
-        wchar_t text[16] = L"";
-        ListView_GetItemText(list.Handle(), 4, 0, text, 16);
-        EXPECT_STREQ(text, L"4,0");
-        // Emptied and filled again below the limit, it shows every line.
-        list.Clear();
-        list.Append("9,9");
-        EXPECT_EQ(ListView_GetItemCount(list.Handle()), 1);
-        ::RemoveWindowSubclass(list.Handle(), &RefuseAboveTheLimit, 7);
+        limit = Limit;
+        parent_ = MakeParent();
+        ASSERT_NE(parent_, nullptr);
+        list_ = std::make_unique<TextListView>(parent_, 1, RECT{0, 8, 121, 105}, store_);
+        ::SetWindowSubclass(list_->Handle(), &RefuseAboveTheLimit, 7, 0);
     }
-    ::DestroyWindow(parent);
+    void TearDown() override
+    {
+        if (list_)
+            ::RemoveWindowSubclass(list_->Handle(), &RefuseAboveTheLimit, 7);
+        list_.reset();
+        if (parent_)
+            ::DestroyWindow(parent_);
+    }
+
+    void Append(int count, const char* tail)
+    {
+        for (int i = 0; i < count; ++i)
+            list_->Append(std::to_string(i) + tail);
+    }
+    // How many lines the list view has, and the text of one, as a reader asks for them.
+    int Shown() const { return ListView_GetItemCount(list_->Handle()); }
+    std::wstring Text(int line) const
+    {
+        wchar_t text[16] = L"";
+        ListView_GetItemText(list_->Handle(), line, 0, text, 16);
+        return text;
+    }
+
+    HWND parent_ = nullptr;
+    vcl::TextStore store_;
+    std::unique_ptr<TextListView> list_;
+};
+
+TEST_F(ListViewLimit, PastWhatTheListViewTakesItShowsItsFirstLinesAndNeverGoesBlank)
+{
+    Append(8, ",0");
+    EXPECT_EQ(store_.Count(), 8u);
+    EXPECT_EQ(Shown(), static_cast<int>(Limit));
+    EXPECT_EQ(Text(4), L"4,0");
+    // Emptied and filled again below the limit, it shows every line.
+    list_->Clear();
+    list_->Append("9,9");
+    EXPECT_EQ(Shown(), 1);
 }
 
 // The list view hears of new lines below the view only now and then: the count it refuses can be
 // far above the last it took, and far above its limit. It then shows as many lines as it takes,
 // not the count it last took; and a list emptied asks again.
-TEST(ListViewLimit, AJumpPastTheLimitShowsAsManyLinesAsTheListViewTakes)
+TEST_F(ListViewLimit, AJumpPastTheLimitShowsAsManyLinesAsTheListViewTakes)
 {
     limit = 1000;
-    HWND parent = MakeParent();
-    ASSERT_NE(parent, nullptr);
-    vcl::TextStore store;
-    {
-        TextListView list(parent, 1, RECT{0, 8, 121, 105}, store);
-        ::SetWindowSubclass(list.Handle(), &RefuseAboveTheLimit, 7, 0);
-        for (int i = 0; i < 3000; ++i)
-            list.Append(std::to_string(i) + ",0");
-        EXPECT_EQ(ListView_GetItemCount(list.Handle()), 1000);
-        wchar_t text[16] = L"";
-        ListView_GetItemText(list.Handle(), 999, 0, text, 16);
-        EXPECT_STREQ(text, L"999,0");
+    Append(3000, ",0");
+    EXPECT_EQ(Shown(), 1000);
+    EXPECT_EQ(Text(999), L"999,0");
 
-        list.Clear();
-        limit = 2000;
-        for (int i = 0; i < 3000; ++i)
-            list.Append(std::to_string(i) + ",1");
-        EXPECT_EQ(ListView_GetItemCount(list.Handle()), 2000) << "a limit found before the list was emptied still holds";
-        ::RemoveWindowSubclass(list.Handle(), &RefuseAboveTheLimit, 7);
-    }
-    ::DestroyWindow(parent);
+    list_->Clear();
+    limit = 2000;
+    Append(3000, ",1");
+    EXPECT_EQ(Shown(), 2000) << "a limit found before the list was emptied still holds";
 }
 
 }  // namespace
