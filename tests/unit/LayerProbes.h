@@ -33,7 +33,8 @@ bool SystemTimerRunning(const vcl::TTimer& timer);
 int SystemTimerPeriod(const vcl::TTimer& timer);
 std::uintptr_t SystemTimerStart(const vcl::TTimer& timer);
 
-// While it lives, the system has no timer to give timer.
+// While it lives, the system has no timer to give timer (on Qt for good after: a timer given to a
+// thread that never runs cannot be taken back).
 class SystemTimerRefused {
 public:
     explicit SystemTimerRefused(vcl::TTimer& timer);
