@@ -33,32 +33,6 @@ const Mapping Mappings[] = {
     {"DeviceMappingChangedWhileRecording", "", "3 2 1", 1, "rklik", "lklik", true},
 };
 
-// The entries from a few before the first click entry to a few after the last.
-std::string AroundClicks(const std::vector<std::string>& entries)
-{
-    size_t first = entries.size(), last = 0;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i].find("klik") != std::string::npos) {
-            first = std::min(first, i);
-            last = i;
-        }
-    }
-    std::string text;
-    for (size_t i = first < 3 ? 0 : first - 3; first < entries.size() && i < entries.size() && i <= last + 3; ++i)
-        text += std::to_string(i) + ": " + entries[i] + "\n";
-    return text;
-}
-
-std::vector<std::string> ClickEntries(const std::vector<std::string>& entries)
-{
-    std::vector<std::string> clicks;
-    for (const std::string& entry : entries) {
-        if (entry.size() > 4 && entry.compare(entry.size() - 4, 4, "klik") == 0)
-            clicks.push_back(entry);
-    }
-    return clicks;
-}
-
 }  // namespace
 
 class ButtonMapping : public e2e::Session, public testing::WithParamInterface<Mapping> {};
@@ -92,21 +66,15 @@ TEST_P(ButtonMapping, OnePressIsOneEntryHeldOrQuick)
         Xdotool({"mousemove", "600", "400"});
         WaitFor([](const Snapshot& s) { return !s.entries.empty() && s.entries.back() == "600,400"; },
                 "the pointer's place is recorded");
-        if (press.held) {
-            Xdotool({"mousedown", QString::number(press.button)});
-            const size_t down = Read().entries.size();
-            WaitFor([down](const Snapshot& s) { return s.entries.size() >= down + 10; }, "ticks while it is held");
-            Xdotool({"mouseup", QString::number(press.button)});
-        } else {
-            XTestTap("button", QString::number(press.button));
-        }
+        const std::string entry = std::string("600,400") + (press.button == 1 ? mapping.entryOfButton1 : mapping.entryOfButton3);
+        PressButton(press.button, press.held, entry);
         const size_t after = Read().entries.size();
         WaitFor([after](const Snapshot& s) { return s.entries.size() >= after + 10; }, "ticks after the press");
         XTestTap("key", "k");
         WaitFor([](const Snapshot& s) { return s.controls.at("Button1").enabled; }, "K stops the recording");
-        const std::string entry = std::string("600,400") + (press.button == 1 ? mapping.entryOfButton1 : mapping.entryOfButton3);
         const std::vector<std::string> entries = Read().entries;
-        EXPECT_EQ(ClickEntries(entries), std::vector<std::string>{entry}) << AroundClicks(entries);
+        EXPECT_EQ(e2e::ClickEntries(entries), std::vector<std::string>{entry})
+            << "the click entries, each with the entries around it:" << e2e::ClickEntriesAround(entries);
         if (mapping.deviceSetWhileRecording)
             setDeviceMapping("1 2 3");
         QuickClick(ControlCentre("Button5"), mapping.logicalLeft);

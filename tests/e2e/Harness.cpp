@@ -129,6 +129,16 @@ std::string EntriesBetween(const std::vector<std::string>& entries, size_t from,
     return text;
 }
 
+std::vector<std::string> ClickEntries(const std::vector<std::string>& entries)
+{
+    std::vector<std::string> clicks;
+    for (const std::string& entry : entries) {
+        if (entry.size() > 4 && entry.compare(entry.size() - 4, 4, "klik") == 0)
+            clicks.push_back(entry);
+    }
+    return clicks;
+}
+
 std::string ClickEntriesAround(const std::vector<std::string>& entries)
 {
     std::string text;
@@ -602,6 +612,22 @@ Snapshot Session::WaitForEntry(const std::string& entry, size_t from, int timeou
             return s.entries.size() > from && std::find(s.entries.begin() + static_cast<long>(from), s.entries.end(), entry) != s.entries.end();
         },
         what.c_str(), timeoutMs);
+}
+
+void Session::PressButton(int button, bool held, const std::string& entry)
+{
+    const size_t from = Read().entries.size();
+    if (!held) {
+        XTestTap(QStringLiteral("button"), QString::number(button));
+        if (!entry.empty())
+            WaitForEntry(entry, from);
+        return;
+    }
+    Xdotool({QStringLiteral("mousedown"), QString::number(button)});
+    // Seen while it is down, then held across many more ticks.
+    const size_t down = entry.empty() ? Read().entries.size() : WaitForEntry(entry, from).entries.size();
+    WaitFor([down](const Snapshot& s) { return s.entries.size() >= down + 10; }, "ticks while the button is held");
+    Xdotool({QStringLiteral("mouseup"), QString::number(button)});
 }
 
 void Session::Sleep(int milliseconds)

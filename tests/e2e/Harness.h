@@ -55,6 +55,8 @@ struct Snapshot {
 std::string Describe(const Snapshot& snapshot);
 // The entries from `from` to `to` (at most `limit` of them, the last ones), numbered, one a line.
 std::string EntriesBetween(const std::vector<std::string>& entries, size_t from, size_t to, size_t limit = 24);
+// The click entries among entries, in order.
+std::vector<std::string> ClickEntries(const std::vector<std::string>& entries);
 // Each click entry with the two entries either side of it, for a failure message.
 std::string ClickEntriesAround(const std::vector<std::string>& entries);
 
@@ -260,6 +262,10 @@ protected:
     Snapshot MoveAndWaitForEntry(QPoint to, const std::string& entry = {}, int timeoutMs = 30000);
     // Waits until the list holds `entry` at index `from` or later.
     Snapshot WaitForEntry(const std::string& entry, size_t from = 0, int timeoutMs = 30000);
+    // Presses a button (physical) while recording: held until the list shows `entry` (when
+    // given) and ten more entries, then released; or, not held, pressed and released in one
+    // batch, between two ticks, and waits until the list shows `entry` (when given).
+    void PressButton(int button, bool held, const std::string& entry = {});
     void Sleep(int milliseconds);
 
     static QString BuildDir();

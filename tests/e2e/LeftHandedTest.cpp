@@ -25,16 +25,6 @@ bool Recording(const Snapshot& s)
     return s.Has("Form1") && !s.controls.at("Button1").enabled && s.controls.at("Button2").enabled;
 }
 
-std::vector<std::string> ClickEntries(const std::vector<std::string>& entries)
-{
-    std::vector<std::string> clicks;
-    for (const std::string& entry : entries) {
-        if (entry.size() > 4 && entry.compare(entry.size() - 4, 4, "klik") == 0)
-            clicks.push_back(entry);
-    }
-    return clicks;
-}
-
 }  // namespace
 
 class LeftHanded : public e2e::Session {
@@ -76,23 +66,14 @@ TEST_F(LeftHanded, OnePressOfAPhysicalButtonGivesOneEntryOfThatButtonHeldOrQuick
     for (const Press& press : presses) {
         SCOPED_TRACE(press.name);
         StartRecording();
-        const size_t from = MoveAndWaitForEntry({600, 400}).entries.size();
-        if (press.held) {
-            // Held until a tick has seen it down, then several more.
-            Xdotool({"mousedown", QString::number(press.button)});
-            const size_t held = WaitForEntry(press.entry, from).entries.size();
-            WaitFor([held](const Snapshot& s) { return s.entries.size() >= held + 5; }, "ticks while the button is held");
-            Xdotool({"mouseup", QString::number(press.button)});
-        } else {
-            XTestTap("button", QString::number(press.button));
-            WaitForEntry(press.entry, from);
-        }
+        MoveAndWaitForEntry({600, 400});
+        PressButton(press.button, press.held, press.entry);
         // Ten ticks more, in which a second entry for the one press would have shown.
         const size_t after = Read().entries.size();
         WaitFor([after](const Snapshot& s) { return s.entries.size() >= after + 10; }, "ticks after the press");
         StopRecording();
         const Snapshot s = Read();
-        EXPECT_EQ(ClickEntries(s.entries), std::vector<std::string>{press.entry})
+        EXPECT_EQ(e2e::ClickEntries(s.entries), std::vector<std::string>{press.entry})
             << "the click entries, each with the entries around it:" << e2e::ClickEntriesAround(s.entries);
         QuickClick(ControlCentre("Button5"), LogicalLeft);
         WaitFor([](const Snapshot& s) { return s.entries.empty(); }, "Smazat empties the list");
@@ -112,7 +93,7 @@ TEST_F(LeftHanded, PlaybackPressesTheSamePhysicalButtons)
     WaitForEntry("450,350rklik", from);
     Xdotool({"mouseup", "3"});
     StopRecording();
-    ASSERT_EQ(ClickEntries(Read().entries), (std::vector<std::string>{"400,320lklik", "450,350rklik"}))
+    ASSERT_EQ(e2e::ClickEntries(Read().entries), (std::vector<std::string>{"400,320lklik", "450,350rklik"}))
         << "the click entries, each with the entries around it:" << e2e::ClickEntriesAround(Read().entries);
 
     StartObserver();

@@ -1,18 +1,18 @@
-// The about window: how it opens and closes, what it shows, and what goes on behind it.
+// What only Qt's widgets show of the about window: the active window and the focus widget, its
+// text's layout, selection and wrapping, its owner for the window manager, and where it opens.
+// Its contract on every platform's layer (closing, keys, focus order, what goes on behind it):
+// AboutFormTest.cpp.
+#include "AboutWindowFixture.h"
 #include "LayerPrinters.h"
-#include "MainWindowFixture.h"
 
-#include "app/AboutForm.h"
-#include "app/WindowFont.h"
 #include "vcl/Exceptions.h"
 #include "vcl/qt/Widgets.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
-#include <QPointer>
-#include <QPushButton>
 #include <QScreen>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -23,28 +23,13 @@
 
 using vcl::mrCancel;
 using vcl::mrNone;
-using vcl::mrOk;
 using vcl::qt::ButtonOf;
 using vcl::qt::EditOf;
 using vcl::qt::WidgetOf;
 using vcl::qt::WindowOf;
 
-class AboutWindow : public MainWindowFixture {
+class AboutWindow : public AboutWindowFixture {
 protected:
-    void SetUp() override
-    {
-        MainWindowFixture::SetUp();
-        application->CreateForm(app::Form2);
-        about = app::Form2;
-        form->Show();
-    }
-
-    void TearDown() override
-    {
-        MainWindowFixture::TearDown();
-        app::Form2 = nullptr;
-    }
-
     // Runs ShowModal with `inside` called from within its loop; returns the modal result. A
     // window that nothing closes is closed after a long while, and the test fails.
     int ShowModalDoing(const std::function<void()>& inside, const std::function<int()>& show = {})
@@ -58,17 +43,6 @@ protected:
         });
         guard.start(10000);
         return show ? show() : about->ShowModal();
-    }
-
-    // Inside the window's loop: runs `action` once `condition` holds; until then the loop runs.
-    static void When(std::function<bool()> condition, std::function<void()> action)
-    {
-        QTimer::singleShot(5, [condition, action] {
-            if (condition())
-                action();
-            else
-                When(condition, action);
-        });
     }
 
     // A key pressed and released where the focus is, as typing does.
@@ -88,108 +62,23 @@ protected:
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
     }
-
-    QString FocusedName() const
-    {
-        vcl::TControl* focused = about->ActiveControl();
-        return focused ? QString::fromStdString(focused->Name()) : QString();
-    }
-
-    app::TForm2* about = nullptr;
 };
 
-TEST_F(AboutWindow, EachWayOfClosingGivesItsModalResultAndKeepsTheWindow)
+// Qt's button leaves Shift+Enter alone, unlike the dialog manager of Windows.
+TEST_F(AboutWindow, ShiftEnterOnOKLeavesItOpen)
 {
-    struct Way {
-        const char* name;
-        std::function<void(app::TForm2&)> close;
-        int result;
-    };
-    const Way ways[] = {
-        {"click on OK", [](app::TForm2& about) { ButtonOf(*about.Button1)->click(); }, mrOk},
-        {"Enter on OK",
-         [](app::TForm2& about) {
-             about.Button1->SetFocus();
-             Type(Qt::Key_Return);
-         },
-         mrOk},
-        {"keypad Enter on OK",
-         [](app::TForm2& about) {
-             about.Button1->SetFocus();
-             Type(Qt::Key_Enter, Qt::KeypadModifier);
-         },
-         mrOk},
-        {"Space on OK",
-         [](app::TForm2& about) {
-             about.Button1->SetFocus();
-             Type(Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
-         },
-         mrOk},
-        {"close box", [](app::TForm2& about) { about.Close(); }, mrCancel},
-    };
-    QPointer<QWidget> window = WindowOf(*about);
-    for (const Way& way : ways) {
-        int result = ShowModalDoing([&] {
-            Settle();
-            way.close(*about);
-        });
-        EXPECT_EQ(result, way.result) << way.name;
-        EXPECT_EQ(about->ModalResult(), way.result) << way.name;
-        EXPECT_FALSE(about->Visible()) << way.name;
-        ASSERT_FALSE(window.isNull()) << way.name << ": the window is kept for the next opening";
-    }
-    EXPECT_EQ(failures, std::vector<std::string>{});
-}
-
-TEST_F(AboutWindow, KeysCloseItOnlyAsOKsOwnClick)
-{
-    struct Row {
-        const char* focus;
-        Qt::Key key;
-        Qt::KeyboardModifiers modifiers;
-        bool closes;
-    };
-    const Row rows[] = {
-        {"Memo1", Qt::Key_Escape, Qt::NoModifier, false},  {"Button1", Qt::Key_Escape, Qt::NoModifier, false},
-        {"Memo1", Qt::Key_Return, Qt::NoModifier, false},  {"Memo1", Qt::Key_Enter, Qt::KeypadModifier, false},
-        {"Memo1", Qt::Key_Space, Qt::NoModifier, false},   {"Button1", Qt::Key_Return, Qt::ShiftModifier, false},
-        {"Button1", Qt::Key_Return, Qt::NoModifier, true}, {"Button1", Qt::Key_Space, Qt::NoModifier, true},
-    };
-    for (const Row& row : rows) {
-        const std::string name = std::string(row.focus) + " " + QKeySequence(row.key | row.modifiers).toString().toStdString();
-        bool stayedOpen = false;
-        int result = ShowModalDoing([&] {
-            Settle();
-            about->FindControl(row.focus)->SetFocus();
-            Type(row.key, row.modifiers, row.key == Qt::Key_Space ? QStringLiteral(" ") : QString());
-            Settle();
-            stayedOpen = about->ModalResult() == mrNone && about->Visible();
-            if (stayedOpen)
-                about->Close();
-        });
-        EXPECT_EQ(stayedOpen, !row.closes) << name;
-        EXPECT_EQ(result, row.closes ? mrOk : mrCancel) << name;
-    }
-}
-
-TEST_F(AboutWindow, FocusStartsInTheTextThenReturnsToTheControlThatHadIt)
-{
-    QStringList focusAtOpening;
-    auto openAndClose = [&](const std::function<void()>& beforeClosing, bool closeBox) {
-        ShowModalDoing([&] {
-            Settle();
-            focusAtOpening << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
-            beforeClosing();
-            if (closeBox)
-                about->Close();
-            else
-                Type(Qt::Key_Return);
-        });
-    };
-    openAndClose([] { Type(Qt::Key_Tab); }, false);             // left on OK, closed with Enter
-    openAndClose([] { Type(Qt::Key_Backtab, Qt::ShiftModifier); }, true);  // back to the text
-    openAndClose([] {}, true);
-    EXPECT_EQ(focusAtOpening, (QStringList{"Memo1", "Button1", "Memo1"}));
+    bool stayedOpen = false;
+    int result = ShowModalDoing([&] {
+        Settle();
+        about->Button1->SetFocus();
+        Type(Qt::Key_Return, Qt::ShiftModifier);
+        Settle();
+        stayedOpen = about->ModalResult() == mrNone && about->Visible();
+        if (stayedOpen)
+            about->Close();
+    });
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(result, mrCancel);
 }
 
 TEST_F(AboutWindow, MainWindowWaitsDisabledAndGetsItsFocusBack)
@@ -224,49 +113,6 @@ TEST_F(AboutWindow, MainWindowWaitsDisabledAndGetsItsFocusBack)
     EXPECT_EQ(QApplication::activeWindow(), WindowOf(*form));
     EXPECT_TRUE(form->BitBtn1->Focused());
     EXPECT_EQ(QApplication::focusWidget(), WidgetOf(*form->BitBtn1));
-}
-
-TEST_F(AboutWindow, RecordingGoesOnBehindItAndKStopsIt)
-{
-    form->Button1->Click();
-    size_t atOpening = 0;
-    size_t atK = 0;
-    bool stoppedInside = false;
-    int result = ShowModalDoing([&] {
-        atOpening = Entries().size();
-        When([&] { return Entries().size() >= atOpening + 3; },
-             [&] {
-                 atK = Entries().size();
-                 desktop->Tap(input::VK_K);
-                 When([&] { return !form->cas->Enabled(); },
-                      [&] {
-                          stoppedInside = about->Visible();
-                          ButtonOf(*about->Button1)->click();
-                      });
-             });
-    });
-    EXPECT_EQ(result, mrOk);
-    EXPECT_GE(atK, atOpening + 3) << "the recording grew while the window was open";
-    EXPECT_TRUE(stoppedInside);
-    // The main window comes back with its controls as the recorder left them.
-    EXPECT_TRUE(form->Button1->Enabled());
-    EXPECT_FALSE(form->Button2->Enabled());
-    EXPECT_TRUE(form->Button3->Enabled());
-}
-
-TEST_F(AboutWindow, PlaybackGoesOnBehindIt)
-{
-    SetEntries({"1,1", "2,2"});
-    form->CheckBox2->SetChecked(true);
-    form->Button3->Click();
-    size_t atOpening = 0;
-    int result = ShowModalDoing([&] {
-        atOpening = desktop->Log().size();
-        When([&] { return desktop->Log().size() >= atOpening + 4; }, [&] { about->Close(); });
-    });
-    EXPECT_EQ(result, mrCancel);
-    EXPECT_GE(desktop->Log().size(), atOpening + 4);
-    EXPECT_TRUE(form->promitac->Enabled());
 }
 
 TEST_F(AboutWindow, ShowsItsNineLinesAsNineBlocksOfText)
@@ -350,28 +196,21 @@ TEST_F(AboutWindow, IsOwnedByTheMainWindowAtEveryOpeningWithTheMainWindowsBoxes)
     EXPECT_EQ(WindowOf(*form)->windowType(), Qt::Window);
 }
 
-TEST_F(AboutWindow, OpensInTheMiddleOfTheScreenThenWhereItWasLeft)
+// Before its first showing Qt knows no frame: the window is centred with the frame it was
+// designed with (8 × 27 around the client area). Where it opens later, its size, caption and
+// font: AboutFormTest.cpp.
+TEST_F(AboutWindow, OpensInTheMiddleOfTheScreenAsDesignedResizableInTheMainWindowsFont)
 {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const vcl::TPoint middle{(screen.width() - 224) / 2, (screen.height() - 218) / 2};
-    std::vector<vcl::TPoint> places;
+    vcl::TPoint place;
     ShowModalDoing([&] {
-        places.push_back(about->BoundsRect().TopLeft());
-        WindowOf(*about)->move(screen.topLeft() + QPoint(10, 20));
+        place = about->BoundsRect().TopLeft();
         about->Close();
     });
-    ShowModalDoing([&] {
-        places.push_back(about->BoundsRect().TopLeft());
-        about->Close();
-    });
-    EXPECT_EQ(places, (std::vector<vcl::TPoint>{middle, {10, 20}})) << "counted from the primary monitor's corner";
-    EXPECT_EQ(about->ClientSize(), (vcl::TSize{216, 191}));
-    EXPECT_EQ(about->Caption(), "O programu");
-    EXPECT_EQ(about->Name(), "Form2");
+    EXPECT_EQ(place, middle) << "counted from the primary monitor's corner";
     EXPECT_LT(WindowOf(*about)->minimumWidth(), WindowOf(*about)->maximumWidth()) << "resizable";
-    EXPECT_EQ(about->Font(), app::WindowFont());
     EXPECT_EQ(WindowOf(*about)->font(), WindowOf(*form)->font());
-    EXPECT_EQ(about->Button1->Caption(), "OK");
 }
 
 class ModalButtons : public MainWindowFixture {};

@@ -1,8 +1,8 @@
-// The components on their own: failures from handlers, buttons, timers and the list box.
-#include "vcl/Application.h"
+// What only Qt's widgets show of the components: access keys, the kind of timer, the list box's view.
+#include "LayerFixture.h"
+
 #include "vcl/Button.h"
 #include "vcl/CheckBox.h"
-#include "vcl/Exceptions.h"
 #include "vcl/ListBox.h"
 #include "vcl/Timer.h"
 #include "vcl/qt/TextListModel.h"
@@ -10,47 +10,18 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QListView>
-#include <QPushButton>
-#include <QThread>
 #include <QTimer>
 
 #include <string>
-#include <vector>
 
-class ComponentLayer : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        application.SetFailureReporter([this](const std::string& caption, const std::string& text) {
-            reported.push_back(caption + ": " + text);
-        });
-    }
-    vcl::TApplication application{"/usr/bin/mivoro-toy"};
-    // What the components sit on.
-    vcl::TForm form;
-    std::vector<std::string> reported;
-};
+class ComponentLayer : public LayerFixture {};
 
-// Click() itself, and the list box's contract: LayerContractTest.cpp.
-TEST_F(ComponentLayer, TheUserCannotClickADisabledButtonAndAFailureInAClickIsReported)
-{
-    vcl::TButton button(form);
-    int clicks = 0;
-    button.OnClick = [&](vcl::TObject*) { ++clicks; };
-    button.SetEnabled(false);
-    vcl::qt::ButtonOf(button)->click();
-    EXPECT_EQ(clicks, 0);
-    button.SetEnabled(true);
-    button.OnClick = [](vcl::TObject*) { throw vcl::EConvertError::NotAnInteger("x"); };
-    vcl::qt::ButtonOf(button)->click();
-    EXPECT_EQ(reported, std::vector<std::string>{"mivoro-toy: 'x' is not a valid integer value."});
-}
-
+// Click() itself, the user's click on a disabled button, the timers and the list box's contract:
+// LayerContractTest.cpp.
 TEST_F(ComponentLayer, AccessKeyTypedAloneOnAButtonOrACheckBoxClicksTheButtonItMarks)
 {
     struct Row {
@@ -90,151 +61,11 @@ TEST_F(ComponentLayer, AccessKeyTypedAloneOnAButtonOrACheckBoxClicksTheButtonItM
     }
 }
 
-TEST_F(ComponentLayer, TimerIsRaisedToTheFloorAndSameValueEnabledDoesNothing)
+// The pace of playback is the pace of the ticks: Qt's coarse timers may drift by 5 %.
+TEST_F(ComponentLayer, TheSystemsTimerIsPrecise)
 {
     vcl::TTimer timer(form);
-    QTimer* system = vcl::qt::TimerOf(timer);
-    timer.SetInterval(1);
-    timer.SetEnabled(true);
-    EXPECT_EQ(system->interval(), vcl::TTimer::MinimumInterval);
-    EXPECT_EQ(system->timerType(), Qt::PreciseTimer);
-    int running = system->timerId();
-    timer.SetEnabled(true);
-    EXPECT_EQ(system->timerId(), running) << "enabling an enabled timer must not restart it";
-    timer.SetEnabled(false);
-    EXPECT_FALSE(system->isActive());
-    timer.SetEnabled(false);
-    EXPECT_FALSE(timer.Enabled());
-}
-
-TEST_F(ComponentLayer, TimerTicksCallOnTimer)
-{
-    vcl::TTimer timer(form);
-    timer.SetInterval(1);
-    int ticks = 0;
-    timer.OnTimer = [&](vcl::TObject*) {
-        if (++ticks == 3)
-            timer.SetEnabled(false);
-    };
-    timer.SetEnabled(true);
-    QElapsedTimer clock;
-    clock.start();
-    while (timer.Enabled() && clock.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    EXPECT_EQ(ticks, 3);
-    EXPECT_GE(clock.elapsed(), 2 * vcl::TTimer::MinimumInterval);
-}
-
-// A loop of one's own (the tick bench's) sleeps in HandleMessage until an event comes: a loop
-// that spun instead would call it thousands of times between two ticks.
-TEST_F(ComponentLayer, HandleMessageSleepsUntilATickComesAndHandlesIt)
-{
-    vcl::TTimer timer(form);
-    timer.SetInterval(1);
-    int ticks = 0;
-    timer.OnTimer = [&](vcl::TObject*) { ++ticks; };
-    timer.SetEnabled(true);
-    int calls = 0;
-    while (ticks < 3 && calls < 100000) {
-        application.HandleMessage();
-        ++calls;
-    }
-    timer.SetEnabled(false);
-    EXPECT_EQ(ticks, 3);
-    EXPECT_LT(calls, 100);
-}
-
-TEST_F(ComponentLayer, TimerThatCannotStartFailsAndStaysDisabled)
-{
-    // A timer whose thread has no event loop cannot be started from here.
-    QThread elsewhere;
-    vcl::TTimer timer(form);
-    vcl::qt::TimerOf(timer)->moveToThread(&elsewhere);
-    try {
-        timer.SetEnabled(true);
-        FAIL() << "no failure";
-    } catch (const vcl::EOutOfResources& failure) {
-        EXPECT_STREQ(failure.what(), "Not enough timers available");
-    }
-    EXPECT_FALSE(timer.Enabled());
-}
-
-// A clock that ticks when the test says so.
-class ScriptedTickSource final : public vcl::TTickSource {
-public:
-    explicit ScriptedTickSource(int& starts, int& stops) : starts_(starts), stops_(stops) {}
-    int Period() const override { return vcl::TTimer::MinimumInterval; }
-    void Start(std::function<void()> tick) override
-    {
-        ++starts_;
-        tick_ = std::move(tick);
-    }
-    void Stop() override
-    {
-        ++stops_;
-        tick_ = nullptr;
-    }
-    // Whether a tick ran: none while stopped.
-    bool Fire()
-    {
-        if (!tick_)
-            return false;
-        tick_();
-        return true;
-    }
-
-private:
-    int& starts_;
-    int& stops_;
-    std::function<void()> tick_;
-};
-
-TEST_F(ComponentLayer, TimerGivenASourceTakesItsTicksFromItAloneAsFromTheSystemsTimer)
-{
-    int starts = 0, stops = 0, ticks = 0;
-    auto timer = std::make_unique<vcl::TTimer>(form);
-    auto owned = std::make_unique<ScriptedTickSource>(starts, stops);
-    ScriptedTickSource& source = *owned;
-    timer->SetInterval(1);
-    timer->SetTickSource(std::move(owned));
-    vcl::TObject* sender = nullptr;
-    timer->OnTimer = [&](vcl::TObject* from) {
-        sender = from;
-        if (++ticks == 2)
-            throw vcl::EOutOfResources::CannotInsertLine();
-    };
-
-    EXPECT_FALSE(source.Fire()) << "no tick before the timer is enabled";
-    timer->SetEnabled(true);
-    timer->SetEnabled(true);
-    EXPECT_EQ(starts, 1) << "enabling an enabled timer must not start it again";
-    EXPECT_FALSE(vcl::qt::TimerOf(*timer)->isActive()) << "no second timer beside the source";
-    EXPECT_TRUE(source.Fire());
-    EXPECT_EQ(sender, timer.get());
-    EXPECT_TRUE(source.Fire());
-    EXPECT_EQ(reported, std::vector<std::string>{"mivoro-toy: Unable to insert a line."}) << "a tick's failure is reported";
-    EXPECT_TRUE(timer->Enabled());
-    EXPECT_TRUE(source.Fire()) << "and the ticks go on";
-    EXPECT_EQ(ticks, 3);
-
-    timer->SetEnabled(false);
-    timer->SetEnabled(false);
-    EXPECT_EQ(stops, 1);
-    EXPECT_FALSE(source.Fire());
-
-    // At an interval other than the source's period the system's timer ticks.
-    timer->SetInterval(100);
-    timer->SetEnabled(true);
-    EXPECT_EQ(starts, 1);
-    EXPECT_TRUE(vcl::qt::TimerOf(*timer)->isActive());
-    // Back at the source's period, the source takes over from the system's timer.
-    timer->SetInterval(10);
-    EXPECT_EQ(starts, 2);
-    EXPECT_FALSE(vcl::qt::TimerOf(*timer)->isActive());
-    // Ending an enabled timer stops its source.
-    timer.reset();
-    EXPECT_EQ(stops, 2);
-    EXPECT_EQ(ticks, 3);
+    EXPECT_EQ(vcl::qt::TimerOf(timer)->timerType(), Qt::PreciseTimer);
 }
 
 TEST_F(ComponentLayer, TheListBoxsViewShowsTheLinesAsStored)

@@ -79,26 +79,35 @@ TEST_F(FormDpi, TheHelpGlyphIsDrawnAtItsDesignedSizeScaledToTheDpi)
     }
 }
 
+// Measured in pixels, a label holds all of its text at any DPI: a size rounded through the 96-DPI
+// design can come back a pixel short (at 168 and 240 DPI), which cuts the last column.
 TEST_F(FormDpi, ALabelIsAsLargeAsItsTextInTheFontOfTheNewDpi)
 {
     vcl::TLabel label(form);
     label.SetBounds(320, 144, 104, 13);
-    label.SetCaption("made by Tobrelo 2005");
-    for (UINT dpi : {144u, 120u, 192u}) {
-        MoveToDpi(dpi);
-        HWND window = label.Platform().window;
-        HDC dc = ::GetDC(window);
-        HGDIOBJ previous = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(window, WM_GETFONT, 0, 0)));
-        const std::wstring text = L"made by Tobrelo 2005";
-        SIZE extent{};
-        ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-        ::SelectObject(dc, previous);
-        ::ReleaseDC(window, dc);
-        RECT shown{};
-        ::GetClientRect(window, &shown);
-        // Within the pixel that the 96-DPI design's rounding can lose.
-        EXPECT_NEAR(shown.right, extent.cx, 1) << "at " << dpi << " DPI";
-        EXPECT_NEAR(shown.bottom, extent.cy, 1) << "at " << dpi << " DPI";
+    for (const char* caption : {"made by Tobrelo 2005", "M", "Mi", "Miv", "Mivo", "Mivor", "Mivoro", "Mivoro toy"}) {
+        label.SetCaption(caption);
+        for (UINT dpi : {144u, 120u, 168u, 192u, 240u}) {
+            MoveToDpi(dpi);
+            HWND window = label.Platform().window;
+            HDC dc = ::GetDC(window);
+            HGDIOBJ previous = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(window, WM_GETFONT, 0, 0)));
+            const std::wstring text(caption, caption + std::char_traits<char>::length(caption));
+            SIZE extent{};
+            ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+            ::SelectObject(dc, previous);
+            ::ReleaseDC(window, dc);
+            RECT shown{};
+            ::GetClientRect(window, &shown);
+            const std::string where = std::string(caption) + " at " + std::to_string(dpi) + " DPI";
+            // All of the text, and less than a unit of the 96-DPI design more.
+            const int unit = ::MulDiv(1, static_cast<int>(dpi), 96);
+            EXPECT_GE(shown.right, extent.cx) << where << ": the text's last column is cut";
+            EXPECT_GE(shown.bottom, extent.cy) << where << ": the text's last row is cut";
+            EXPECT_LE(shown.right, extent.cx + unit) << where;
+            EXPECT_LE(shown.bottom, extent.cy + unit) << where;
+        }
+        MoveToDpi(96);
     }
 }
 

@@ -1,3 +1,5 @@
+// The list view of the Win32 layer on its own: its column across the whole list, and what typing
+// finds. What every platform's list shows its readers and its user: ListBoxContractTest.cpp.
 #include "vcl/win32/TextListView.h"
 
 #include <gtest/gtest.h>
@@ -5,11 +7,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <functional>
 #include <memory>
-#include <ostream>
 #include <string>
-#include <vector>
 
 using vcl::win32::ReflectedControl;
 using vcl::win32::TextListView;
@@ -47,19 +46,6 @@ protected:
         return ::DefWindowProcW(window, message, wParam, lParam);
     }
 
-    // The text of a line as any reader of the control gets it.
-    std::wstring ItemText(int index) const
-    {
-        wchar_t buffer[64] = L"?";
-        LVITEMW item{};
-        item.iSubItem = 0;
-        item.pszText = buffer;
-        item.cchTextMax = 64;
-        ::SendMessageW(list_->Handle(), LVM_GETITEMTEXTW, index, reinterpret_cast<LPARAM>(&item));
-        return buffer;
-    }
-    int ItemCount() const { return static_cast<int>(::SendMessageW(list_->Handle(), LVM_GETITEMCOUNT, 0, 0)); }
-    int TopIndex() const { return ListView_GetTopIndex(list_->Handle()); }
     void AppendNumbered(int count)
     {
         for (int i = 0; i < count; ++i)
@@ -70,96 +56,6 @@ protected:
     vcl::TextStore store_;
     std::unique_ptr<TextListView> list_;
 };
-
-TEST_F(ListFixture, ReadersSeeEveryLineInOrder)
-{
-    const std::vector<std::string> lines = {"640,-12", "640,-12rklik", "-2147483648,2147483647lklik", "0,0"};
-    for (const auto& line : lines)
-        list_->Append(line);
-    ASSERT_EQ(ItemCount(), 4);
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(ItemText(i), std::wstring(lines[i].begin(), lines[i].end())) << "line " << i;
-}
-
-TEST_F(ListFixture, ClearEmptiesTheListAndItsReaders)
-{
-    AppendNumbered(50);
-    ListView_EnsureVisible(list_->Handle(), 49, FALSE);
-    list_->Clear();
-    EXPECT_EQ(list_->Count(), 0u);
-    EXPECT_EQ(ItemCount(), 0);
-    EXPECT_EQ(TopIndex(), 0);
-    list_->Append("1,2");
-    EXPECT_EQ(ItemText(0), L"1,2");
-}
-
-struct ScrollCase {
-    const char* name;
-    int before;     // lines before the user scrolls
-    int scrollTo;   // the line the user brings into view, -1 for none
-    friend void PrintTo(const ScrollCase& row, std::ostream* out) { *out << row.name; }
-};
-
-class Appending : public ListFixture, public testing::WithParamInterface<ScrollCase> {};
-
-// An appended line never moves the list: the user's view stays where it was, at the top or
-// further down, and the new lines are there to scroll to.
-TEST_P(Appending, LeavesTheViewWhereItWas)
-{
-    const ScrollCase& row = GetParam();
-    AppendNumbered(row.before);
-    if (row.scrollTo >= 0)
-        ListView_EnsureVisible(list_->Handle(), row.scrollTo, FALSE);
-    const int top = TopIndex();
-    AppendNumbered(30);
-    EXPECT_EQ(TopIndex(), top);
-    EXPECT_EQ(ItemCount(), row.before + 30);
-    EXPECT_EQ(ItemText(row.before + 29), std::to_wstring(row.before + 29) + L",7");
-}
-
-INSTANTIATE_TEST_SUITE_P(ListFixture, Appending,
-                         testing::Values(ScrollCase{"empty", 0, -1}, ScrollCase{"fewerThanAPage", 3, -1},
-                                         ScrollCase{"atTheTop", 100, -1}, ScrollCase{"scrolledToTheMiddle", 100, 60},
-                                         ScrollCase{"scrolledToTheEnd", 100, 99}),
-                         [](const testing::TestParamInfo<ScrollCase>& info) { return std::string(info.param.name); });
-
-struct Reach {
-    const char* name;
-    std::function<void(HWND)> act;
-    friend void PrintTo(const Reach& reach, std::ostream* out) { *out << reach.name; }
-};
-
-class ReachingTheEnd : public ListFixture, public testing::WithParamInterface<Reach> {};
-
-// Lines appended below the view, which the list shows nothing of, are there as soon as the user
-// goes to the end of the list, whichever way.
-TEST_P(ReachingTheEnd, ShowsTheLastLine)
-{
-    AppendNumbered(500);
-    GetParam().act(list_->Handle());
-    const int top = TopIndex();
-    const int page = ListView_GetCountPerPage(list_->Handle());
-    EXPECT_GE(top + page, 500) << "top line " << top << ", " << page << " lines a page";
-    EXPECT_LE(top, 499);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    ListFixture, ReachingTheEnd,
-    testing::Values(Reach{"keyEnd", [](HWND list) { ::SendMessageW(list, WM_KEYDOWN, VK_END, 0); }},
-                    Reach{"scrollBarPagedDown",
-                          [](HWND list) {
-                              for (int page = 0; page < 100; ++page)
-                                  ::SendMessageW(list, WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
-                          }},
-                    Reach{"ensureVisible", [](HWND list) { ListView_EnsureVisible(list, 499, FALSE); }}),
-    [](const testing::TestParamInfo<Reach>& info) { return std::string(info.param.name); });
-
-TEST_F(ListFixture, ReadersCountEveryLineAlsoBelowTheView)
-{
-    AppendNumbered(500);
-    EXPECT_EQ(ItemCount(), 500);
-    EXPECT_EQ(ItemText(499), L"499,7");
-}
 
 TEST_F(ListFixture, TheColumnSpansTheListAtAnyWidth)
 {

@@ -86,7 +86,9 @@ TButton::TButton(TForm& owner)
     : TControl(owner, win32::MakeControl(owner, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON))
 {
     impl_->command = [this](UINT code) {
-        if (code == BN_CLICKED)
+        // The button's own handling of BM_CLICK clicks it also while it is disabled (seen under
+        // Wine): another program's click, or a screen reader's, must not do what the user cannot.
+        if (code == BN_CLICKED && ::IsWindowEnabled(impl_->window))
             RunGuarded([this] { Click(); });
     };
 }

@@ -18,8 +18,13 @@ void FitToText(TControl& label, HWND window)
     ::ReleaseDC(window, dc);
     const UINT dpi = label.Owner().Platform().dpi;
     TRect& designed = label.Platform().designed;
-    designed.width = ::MulDiv(size.cx, 96, static_cast<int>(dpi));
-    designed.height = ::MulDiv(size.cy, 96, static_cast<int>(dpi));
+    // Rounded up into the 96-DPI design, so that placing it at this DPI gives back at least the
+    // measured pixels: rounded to the nearest, it can come back a pixel short and cut the text.
+    const auto designedUp = [dpi](LONG pixels) {
+        return static_cast<int>((static_cast<long long>(pixels) * 96 + dpi - 1) / dpi);
+    };
+    designed.width = designedUp(size.cx);
+    designed.height = designedUp(size.cy);
     win32::Place(label);
     win32::UpdateScrollBars(label.Owner().Platform());
 }

@@ -120,6 +120,7 @@ bool PeriodicTick::Start(unsigned milliseconds)
         ::timeEndPeriod(1);
         return false;
     }
+    period_ = milliseconds;
     return true;
 }
 
@@ -130,6 +131,7 @@ void PeriodicTick::Stop()
     // Waits for a callback that is running: none comes after this.
     ::DeleteTimerQueueTimer(nullptr, timer_, INVALID_HANDLE_VALUE);
     timer_ = nullptr;
+    period_ = 0;
     ::timeEndPeriod(1);
     run_.fetch_add(1);
     waiting_ = false;

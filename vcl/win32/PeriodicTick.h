@@ -34,6 +34,10 @@ public:
     // No tick is handled after this returns, not even one that was waiting.
     void Stop();
     bool Running() const { return timer_ != nullptr; }
+    // The period of the running start, and which start it is: every start and stop has a number
+    // of its own.
+    unsigned Period() const { return period_; }
+    unsigned Run() const { return run_.load(); }
 
     // The message-only window the ticks are posted to.
     HWND Window() const { return window_.get(); }
@@ -56,6 +60,7 @@ private:
     std::function<void()> onTick_;
     UniqueWindow window_;
     HANDLE timer_ = nullptr;
+    unsigned period_ = 0;
     // Set when a tick is posted, cleared when it is handled.
     std::atomic<bool> waiting_{false};
     // Which start a posted tick belongs to: one posted before a Stop is not a tick of the next run.

@@ -57,6 +57,8 @@ void TextListView::Clear()
 {
     store_.Clear();
     shown_ = 0;
+    // A list view that refused a count once is asked again: the limit is its own, not the store's.
+    limit_ = MaximumShown;
     catchingUp_ = true;
     ListView_SetItemCountEx(view_.get(), 0, 0);
     catchingUp_ = false;
@@ -108,10 +110,22 @@ void TextListView::CatchUp()
     if (ListView_SetItemCountEx(view_.get(), static_cast<int>(count), flags)) {
         shown_ = count;
     } else {
-        // A count the list view refuses leaves it empty (comctl32 past its limit): it gets back
-        // the lines it had, and is not asked for more again.
-        limit_ = shown_;
-        ListView_SetItemCountEx(view_.get(), static_cast<int>(shown_), flags);
+        // Refused. Lines reach the list view now and then, so the refused count can be far above
+        // the last it took, and the limit anywhere between them: the most it takes is sought
+        // between the two, and shown. (A refused count has been seen to leave a list view with
+        // none, so the count found is set last.)
+        size_t taken = shown_;
+        size_t refused = count;
+        while (refused - taken > 1) {
+            const size_t middle = taken + (refused - taken) / 2;
+            if (ListView_SetItemCountEx(view_.get(), static_cast<int>(middle), flags))
+                taken = middle;
+            else
+                refused = middle;
+        }
+        limit_ = taken;
+        ListView_SetItemCountEx(view_.get(), static_cast<int>(taken), flags);
+        shown_ = taken;
     }
     catchingUp_ = false;
 }

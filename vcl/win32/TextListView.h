@@ -65,7 +65,8 @@ private:
     // so it hears of new lines only when it would show them, and before anyone asks it anything
     // or the user acts on it.
     size_t shown_ = 0;
-    // The most lines the list view takes: comctl32's documented limit, or less if it refused less.
+    // The most lines the list view takes: comctl32's documented limit, or the most it took when it
+    // refused a count, until the list is emptied.
     size_t limit_ = MaximumShown;
     bool catchingUp_ = false;
 };
