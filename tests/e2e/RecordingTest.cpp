@@ -186,9 +186,15 @@ TEST_F(Recording, KHeldToStopARecordingDoesNotStopTheNext)
     Xdotool({"keyup", "k"});
     const size_t before = Read().entries.size();
     ClickControl("Button1");
-    Snapshot s = WaitFor([before](const Snapshot& now) { return Stopped(now) || now.entries.size() >= before + 30; },
-                         "the next recording runs or stops");
-    EXPECT_FALSE(Stopped(s)) << "the next recording runs on";
+    // xdotool is done once the server has the click, not once the program has handled it: until
+    // the next recording's first tick has appended its entry, what the program shows is still the
+    // last recording's end. A K counted again stops the next recording at that first tick.
+    WaitFor([before](const Snapshot& now) { return now.entries.size() > before; }, "the next recording's first tick");
+    const Snapshot s = WaitFor([before](const Snapshot& now) { return Stopped(now) || now.entries.size() >= before + 30; },
+                               "the next recording runs or stops");
+    EXPECT_FALSE(Stopped(s)) << "the next recording stopped after " << s.entries.size() - before << " of its ticks:\n"
+                             << e2e::Describe(s) << "  the program's standard error so far:\n"
+                             << ProgramErrors().toStdString();
 }
 
 // A program held up while it records (a loaded machine gives it no CPU for a while): the server
