@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <xcb/xcbext.h>
 
@@ -14,6 +15,10 @@
 
 namespace input {
 namespace {
+
+// How long after a look stopped short the connection is looked at again, unless a reply woke the
+// clock before: replies come a period apart while a recording runs.
+constexpr int RecheckMs = 3 * ReadingSchedule::Period;
 
 int64_t LocalMs()
 {
@@ -82,6 +87,7 @@ ServerClock::ServerClock(xcb_connection_t* connection, xcb_window_t root, xcb_sy
 ServerClock::~ServerClock()
 {
     delete notifier_.data();
+    delete recheck_.data();
     xcb_disconnect(connection_);
 }
 
@@ -92,6 +98,9 @@ void ServerClock::Watch()
         return;
     notifier_ = new QSocketNotifier(xcb_get_file_descriptor(connection_), QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier_.data(), &QSocketNotifier::activated, [this] { TakeReplies(); });
+    recheck_ = new QTimer(QCoreApplication::instance());
+    recheck_->setSingleShot(true);
+    QObject::connect(recheck_.data(), &QTimer::timeout, [this] { TakeReplies(); });
 }
 
 void ServerClock::Start(ReadingHandler onReading)
@@ -113,6 +122,8 @@ void ServerClock::Start(ReadingHandler onReading)
 void ServerClock::Stop()
 {
     schedule_.Stop();
+    if (recheck_)
+        recheck_->stop();
 }
 
 void ServerClock::TopUp()
@@ -146,15 +157,21 @@ void ServerClock::TakeReplies()
     // stop or start the clock: each question leaves the queue before its tick runs.
     //
     // The socket is read when a reply is looked for and not yet in: by the first look, which the
-    // socket's readiness brought here, and by a later one only while its reading can have come
-    // (the one read brought in every reply that had). A reply still on its way makes the socket
-    // ready again when it comes.
+    // socket's readiness (or the recheck) brought here, and by a later one only while its reading
+    // can have come by the schedule's reckoning. A reply still on its way makes the socket ready
+    // again when it comes. The reckoning can be wrong: when the program was held up, a clock's
+    // answer taken late makes the server's clock seem behind, while one read brought in every
+    // reply asked for. Nothing would then wake the clock again, so a look that stops on the
+    // reckoning is followed by another a few periods later unless a reply comes first.
     bool looked = false;
+    bool reckoned = false;
     while (!asked_.empty()) {
         const Question question = asked_.front();
         if (looked && question.kind != Question::Anchor &&
-            !schedule_.MayHaveCome(question.generation, question.tick, LocalMs()))
+            !schedule_.MayHaveCome(question.generation, question.tick, LocalMs())) {
+            reckoned = true;
             break;
+        }
         looked = true;
         void* reply = nullptr;
         xcb_generic_error_t* error = nullptr;
@@ -184,6 +201,12 @@ void ServerClock::TakeReplies()
         TopUp();
         if (tick && onReading_)
             onReading_(reading);
+    }
+    if (recheck_) {
+        if (reckoned)
+            recheck_->start(RecheckMs);
+        else
+            recheck_->stop();
     }
     // Nothing asks for events here, yet the server sends some to every client (MappingNotify when
     // the pointer's buttons or the keyboard are mapped anew), and an await that fails sends an

@@ -20,6 +20,7 @@
 #include <string>
 
 class QSocketNotifier;
+class QTimer;
 
 namespace input {
 
@@ -73,6 +74,8 @@ private:
     std::deque<Question> asked_;
     ReadingHandler onReading_;
     QPointer<QSocketNotifier> notifier_;
+    // Looks again when a reply judged not yet come may already have been read off the socket.
+    QPointer<QTimer> recheck_;
 };
 
 }  // namespace input

@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <csignal>
 #include <string>
 
 using e2e::Snapshot;
@@ -185,9 +186,40 @@ TEST_F(Recording, KHeldToStopARecordingDoesNotStopTheNext)
     Xdotool({"keyup", "k"});
     const size_t before = Read().entries.size();
     ClickControl("Button1");
-    Snapshot s = WaitFor([before](const Snapshot& now) { return Stopped(now) || now.entries.size() >= before + 30; },
-                         "the next recording runs or stops");
-    EXPECT_FALSE(Stopped(s)) << "the next recording runs on";
+    // xdotool is done once the server has the click, not once the program has handled it: until
+    // the next recording's first tick has appended its entry, what the program shows is still the
+    // last recording's end. A K counted again stops the next recording at that first tick.
+    WaitFor([before](const Snapshot& now) { return now.entries.size() > before; }, "the next recording's first tick");
+    const Snapshot s = WaitFor([before](const Snapshot& now) { return Stopped(now) || now.entries.size() >= before + 30; },
+                               "the next recording runs or stops");
+    EXPECT_FALSE(Stopped(s)) << "the next recording stopped after " << s.entries.size() - before << " of its ticks:\n"
+                             << e2e::Describe(s) << "  the program's standard error so far:\n"
+                             << ProgramErrors().toStdString();
+}
+
+// A program held up while it records (a loaded machine gives it no CPU for a while): the server
+// answers every reading asked ahead meanwhile, and the program, let go, finds them all at once.
+// The recording must go on ticking, however the hold fell between its readings.
+TEST_F(Recording, GoesOnTickingAfterTheProgramWasHeldUp)
+{
+    StartServer();
+    StartProgram();
+    ClickControl("Button1");
+    Snapshot s = WaitFor([](const Snapshot& now) { return !now.controls.at("Button1").enabled && now.entries.size() >= 3; },
+                         "recording runs");
+    const pid_t program = static_cast<pid_t>(Program().processId());
+    for (int hold = 0; hold < 8; ++hold) {
+        // Held longer than every reading asked ahead takes to be answered; a different share of a
+        // tick each time. The program does nothing meanwhile: no sleep here races it.
+        ::kill(program, SIGSTOP);
+        Sleep(400 + 7 * hold);
+        ::kill(program, SIGCONT);
+        const size_t from = s.entries.size();
+        s = WaitFor([from](const Snapshot& now) { return now.entries.size() >= from + 30; },
+                    "the recording ticks on after the program was held up");
+    }
+    XTestTap("key", "k");
+    WaitFor(Stopped, "K stops the recording");
 }
 
 // The program on a display that answers late (bench/DelayProxy.cpp in front of the session's
