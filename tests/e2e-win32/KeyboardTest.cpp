@@ -108,9 +108,7 @@ TEST_F(Keyboard, EnterClicksOkWhenItsFocusCameByTheMouse)
     EXPECT_TRUE(WaitUntil([&] { return ::IsWindowVisible(about) == FALSE; })) << "Enter on OK left it open";
 }
 
-// Off until the main window gets its focus back whenever the about window closes: on a fresh Wine
-// prefix the keyboard goes to no control there ("the focus is on nothing", at 96 and 144 DPI).
-TEST_F(Keyboard, DISABLED_EnterClicksAMainWindowButtonWhoseFocusCameByTheMouse)
+TEST_F(Keyboard, EnterClicksAMainWindowButtonWhoseFocusCameByTheMouse)
 {
     // The help button clicked with the mouse, the about window closed from the keyboard: the help
     // button has the focus again, and Enter clicks it.
@@ -125,7 +123,9 @@ TEST_F(Keyboard, DISABLED_EnterClicksAMainWindowButtonWhoseFocusCameByTheMouse)
     TapKey(VK_RETURN);
     ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(about) == FALSE; })) << "Enter on OK left it open";
     ASSERT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == window && FocusOf(window) == help; }))
-        << "the focus is on " << testing::PrintToString(Describe(FocusOf(window)));
+        << "the focus is on " << testing::PrintToString(Describe(FocusOf(window))) << ", the foreground on "
+        << testing::PrintToString(Describe(::GetForegroundWindow())) << ", the active window "
+        << testing::PrintToString(Describe(ActiveOf(window)));
     TapKey(VK_RETURN);
     EXPECT_TRUE(WaitUntil([&] { return ::IsWindowVisible(about) != FALSE; })) << "Enter on the help button did nothing";
 }
@@ -133,7 +133,9 @@ TEST_F(Keyboard, DISABLED_EnterClicksAMainWindowButtonWhoseFocusCameByTheMouse)
 TEST_F(Keyboard, RecordPlayAndTheAboutWindowWithoutTheMouse)
 {
     RemoteListView lines(list);
-    // Tab to "Jdi", Space: a recording; K stops it.
+    // Tab to "Jdi", Space: a recording of the pointer held still; K stops it.
+    const POINT recorded{300, 300};
+    MovePointer(recorded.x, recorded.y);
     ExpectFocusAfter({VK_TAB}, record, window);
     TapKey(VK_SPACE);
     ASSERT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(stop) != FALSE; })) << "Space on Jdi did not record";
@@ -149,9 +151,16 @@ TEST_F(Keyboard, RecordPlayAndTheAboutWindowWithoutTheMouse)
         WaitUntil([&] { return FocusOf(window) != before; }, std::chrono::seconds(5));
     }
     ASSERT_EQ(FocusOf(window), play) << "Tab did not reach Pusť to";
+    // Played from elsewhere: the pointer back where it was recorded shows the playback also when it
+    // was over before a look found "Zastav pusť to" enabled.
+    MovePointer(10, 10);
     TapKey(VK_RETURN);
     HWND stopPlaying = FindControl(window, L"Button", L"Zastav pusť to");
-    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(stopPlaying) != FALSE; })) << "Enter on Pusť to did not play";
+    ASSERT_TRUE(WaitUntil([&] {
+        POINT at{};
+        ::GetCursorPos(&at);
+        return ::IsWindowEnabled(stopPlaying) != FALSE || (at.x == recorded.x && at.y == recorded.y);
+    })) << "Enter on Pusť to did not play\n" << DescribeWindow(window);
     ASSERT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(play) != FALSE && !::IsWindowEnabled(stopPlaying); }))
         << "the playback did not end";
 
