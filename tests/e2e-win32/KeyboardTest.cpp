@@ -130,6 +130,26 @@ TEST_F(Keyboard, EnterClicksAMainWindowButtonWhoseFocusCameByTheMouse)
     EXPECT_TRUE(WaitUntil([&] { return ::IsWindowVisible(about) != FALSE; })) << "Enter on the help button did nothing";
 }
 
+TEST_F(Keyboard, AltF4ClosesTheAboutWindowAndGivesTheKeyboardBackToTheMainWindow)
+{
+    // Opened by a click on the help button, which takes the focus.
+    const RECT rect = WindowRect(help);
+    MovePointer((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    ClickButton(true);
+    HWND about = FindTopLevelWindow(process->Id(), L"O programu", std::chrono::seconds(10));
+    ASSERT_NE(about, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(about) && ::GetForegroundWindow() == about; }));
+    TapChord({VK_MENU, VK_F4});
+    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(about) == FALSE; })) << "Alt+F4 left the about window open";
+    ASSERT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == window && FocusOf(window) == help; }))
+        << "the focus is on " << testing::PrintToString(Describe(FocusOf(window))) << ", the foreground on "
+        << testing::PrintToString(Describe(::GetForegroundWindow()));
+    EXPECT_FALSE(process->WaitForExit(std::chrono::milliseconds(0)).has_value()) << "Alt+F4 ended the program";
+    // The keyboard works there: Space on the help button opens the about window again.
+    TapKey(VK_SPACE);
+    EXPECT_TRUE(WaitUntil([&] { return ::IsWindowVisible(about) != FALSE; })) << "Space on the help button did nothing";
+}
+
 TEST_F(Keyboard, RecordPlayAndTheAboutWindowWithoutTheMouse)
 {
     RemoteListView lines(list);
