@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -184,6 +185,28 @@ TEST_F(Controls, ARightClickIsRecordedAsRklikAndReplayedWhereItWas)
     const auto& replayed = witness.Presses().back();
     EXPECT_FALSE(replayed.left) << "the left button was pressed";
     EXPECT_EQ(Position(replayed.at), Position(path[1]));
+}
+
+TEST_F(Controls, AClickOnZastavPustToStopsAPlaybackBeforeItsEnd)
+{
+    // The pointer held on "Zastav pusť to" (disabled while recording), then at a last point of its
+    // own: a playback holds it on the button, where a click of the mouse lands.
+    const RECT button = WindowRect(stopPlaying);
+    const POINT onStop{(button.left + button.right) / 2, (button.top + button.bottom) / 2};
+    const POINT last{900, 800};
+    Record({onStop, last}, SIZE_MAX, 200);
+    MovePointer(Aside.x, Aside.y);
+
+    PointerSampler sampler;
+    ClickControl(play);
+    ASSERT_TRUE(WaitUntil([&] { return Position(Pointer()) == Position(onStop) && ::IsWindowEnabled(stopPlaying); }))
+        << "the playback did not start\n" << DescribeWindow(window);
+    // The click comes in while ticks keep coming: it is handled before the ticks that follow it.
+    ClickButton(true);
+    ASSERT_TRUE(ButtonsBecome({{play, true}, {stopPlaying, false}})) << "the click did not stop the playback";
+    const std::vector<std::wstring> visited = Visited(sampler.Stop());
+    EXPECT_EQ(std::count(visited.begin(), visited.end(), Position(last)), 0)
+        << "the playback went on to its end; the pointer went through " << Narrow(visited);
 }
 
 // Closing the main window while the program records or plays: the process ends at once with exit

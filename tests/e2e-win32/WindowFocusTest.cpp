@@ -14,17 +14,6 @@
 namespace e2e {
 namespace {
 
-// The application title, which captions a failure box: the program file's name without folder,
-// cut at the first dot, the letters after the first in lower case.
-std::wstring ApplicationTitle(const std::wstring& programPath)
-{
-    std::wstring name = programPath.substr(programPath.find_last_of(L"\\/") + 1);
-    name = name.substr(0, name.find(L'.'));
-    if (name.size() > 1)
-        ::CharLowerBuffW(name.data() + 1, static_cast<DWORD>(name.size() - 1));
-    return name;
-}
-
 class WindowFocus : public MainWindow {
 protected:
     HWND OpenAbout()

@@ -505,12 +505,11 @@ int TForm::ShowModal()
         win32::DispatchToForms(message);
     }
     // What the windowing system has still to say about this window's opening is heard while it
-    // still has the keyboard (PeekMessage takes it in): Wine's X11 driver, hearing late that the
-    // main window lost the X focus when this one opened, would otherwise take it for a loss of
-    // the keyboard to another program once the main window is active again, and leave the
-    // keyboard with no window.
-    MSG pending;
-    ::PeekMessageW(&pending, nullptr, 0, 0, PM_NOREMOVE);
+    // still has the keyboard (a wait that returns at once takes it in, whatever messages wait):
+    // Wine's X11 driver, hearing late that the main window lost the X focus when this one opened,
+    // would otherwise take it for a loss of the keyboard to another program once the main window
+    // is active again, and leave the keyboard with no window.
+    ::MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0);
     for (HWND other : disabled)
         ::EnableWindow(other, TRUE);
     // The window that was active before takes the keyboard back while this one still shows, as
