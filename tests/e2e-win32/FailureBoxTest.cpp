@@ -15,18 +15,6 @@
 namespace e2e {
 namespace {
 
-// The title the system gives a program that sets none: its file's name without folder, cut at the
-// first dot, every letter after the first in lower case ("mivoro-toy.exe": "mivoro-toy"); not the
-// main window's caption.
-std::wstring ApplicationTitle(const std::wstring& programPath)
-{
-    std::wstring name = programPath.substr(programPath.find_last_of(L"\\/") + 1);
-    name = name.substr(0, name.find(L'.'));
-    if (name.size() > 1)
-        ::CharLowerBuffW(name.data() + 1, static_cast<DWORD>(name.size() - 1));
-    return name;
-}
-
 // Which of the system's message box icons the control shows on the screen: the one whose picture,
 // drawn at the control's size over the colour around it, is nearest to what is there.
 const char* ShownSystemIcon(HWND control)

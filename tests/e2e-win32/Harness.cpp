@@ -88,6 +88,15 @@ std::optional<DWORD> Process::WaitForExit(std::chrono::milliseconds timeout)
     return code;
 }
 
+std::wstring ApplicationTitle(const std::wstring& programPath)
+{
+    std::wstring name = programPath.substr(programPath.find_last_of(L"\\/") + 1);
+    name = name.substr(0, name.find(L'.'));
+    if (name.size() > 1)
+        ::CharLowerBuffW(name.data() + 1, static_cast<DWORD>(name.size() - 1));
+    return name;
+}
+
 std::wstring NextToTheTests(const std::wstring& fileName)
 {
     wchar_t own[MAX_PATH] = L"";

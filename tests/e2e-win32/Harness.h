@@ -51,6 +51,10 @@ private:
     DWORD id_ = 0;
 };
 
+// The title the system gives a program that sets none, which captions its failure boxes: its
+// file's name without folder, cut at the first dot, every letter after the first in lower case
+// ("mivoro-toy.exe": "mivoro-toy"); not the main window's caption.
+std::wstring ApplicationTitle(const std::wstring& programPath);
 // A file that lies next to the tests' own program.
 std::wstring NextToTheTests(const std::wstring& fileName);
 // Loads the library into the running process (LoadLibraryW on a thread of its own there, as test

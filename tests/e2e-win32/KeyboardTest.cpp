@@ -51,6 +51,30 @@ protected:
         return about;
     }
 
+    // Opens the about window with a click of the mouse on the help button, which takes the focus,
+    // and waits until it shows with the keyboard.
+    HWND OpenAboutByClickingHelp()
+    {
+        const RECT rect = WindowRect(help);
+        MovePointer((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+        ClickButton(true);
+        HWND about = FindTopLevelWindow(process->Id(), L"O programu", std::chrono::seconds(10));
+        EXPECT_NE(about, nullptr) << "the click on the help button did not open the about window";
+        if (about)
+            EXPECT_TRUE(WaitUntil([&] { return ::IsWindowVisible(about) && ::GetForegroundWindow() == about; }));
+        return about;
+    }
+
+    // Waits until the main window has the keyboard again, with the focus on the help button.
+    testing::AssertionResult KeyboardBackOnHelp()
+    {
+        if (WaitUntil([&] { return ::GetForegroundWindow() == window && FocusOf(window) == help; }))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "the focus is on " << testing::PrintToString(Describe(FocusOf(window)))
+                                           << ", the foreground on " << testing::PrintToString(Describe(::GetForegroundWindow()))
+                                           << ", the active window " << testing::PrintToString(Describe(ActiveOf(window)));
+    }
+
     HWND help = nullptr;
 };
 
@@ -108,32 +132,40 @@ TEST_F(Keyboard, EnterClicksOkWhenItsFocusCameByTheMouse)
     EXPECT_TRUE(WaitUntil([&] { return ::IsWindowVisible(about) == FALSE; })) << "Enter on OK left it open";
 }
 
-// Off until the main window gets its focus back whenever the about window closes: on a fresh Wine
-// prefix the keyboard goes to no control there ("the focus is on nothing", at 96 and 144 DPI).
-TEST_F(Keyboard, DISABLED_EnterClicksAMainWindowButtonWhoseFocusCameByTheMouse)
+TEST_F(Keyboard, EnterClicksAMainWindowButtonWhoseFocusCameByTheMouse)
 {
     // The help button clicked with the mouse, the about window closed from the keyboard: the help
     // button has the focus again, and Enter clicks it.
-    const RECT rect = WindowRect(help);
-    MovePointer((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-    ClickButton(true);
-    HWND about = FindTopLevelWindow(process->Id(), L"O programu", std::chrono::seconds(10));
+    HWND about = OpenAboutByClickingHelp();
     ASSERT_NE(about, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(about) && ::GetForegroundWindow() == about; }));
     HWND ok = FindControl(about, L"Button", L"OK");
     ExpectFocusAfter({VK_TAB}, ok, about);
     TapKey(VK_RETURN);
     ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(about) == FALSE; })) << "Enter on OK left it open";
-    ASSERT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == window && FocusOf(window) == help; }))
-        << "the focus is on " << testing::PrintToString(Describe(FocusOf(window)));
+    ASSERT_TRUE(KeyboardBackOnHelp());
     TapKey(VK_RETURN);
     EXPECT_TRUE(WaitUntil([&] { return ::IsWindowVisible(about) != FALSE; })) << "Enter on the help button did nothing";
+}
+
+TEST_F(Keyboard, AltF4ClosesTheAboutWindowAndGivesTheKeyboardBackToTheMainWindow)
+{
+    HWND about = OpenAboutByClickingHelp();
+    ASSERT_NE(about, nullptr);
+    TapChord({VK_MENU, VK_F4});
+    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(about) == FALSE; })) << "Alt+F4 left the about window open";
+    ASSERT_TRUE(KeyboardBackOnHelp());
+    EXPECT_FALSE(process->WaitForExit(std::chrono::milliseconds(0)).has_value()) << "Alt+F4 ended the program";
+    // The keyboard works there: Space on the help button opens the about window again.
+    TapKey(VK_SPACE);
+    EXPECT_TRUE(WaitUntil([&] { return ::IsWindowVisible(about) != FALSE; })) << "Space on the help button did nothing";
 }
 
 TEST_F(Keyboard, RecordPlayAndTheAboutWindowWithoutTheMouse)
 {
     RemoteListView lines(list);
-    // Tab to "Jdi", Space: a recording; K stops it.
+    // Tab to "Jdi", Space: a recording of the pointer held still; K stops it.
+    const POINT recorded{300, 300};
+    MovePointer(recorded.x, recorded.y);
     ExpectFocusAfter({VK_TAB}, record, window);
     TapKey(VK_SPACE);
     ASSERT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(stop) != FALSE; })) << "Space on Jdi did not record";
@@ -149,9 +181,16 @@ TEST_F(Keyboard, RecordPlayAndTheAboutWindowWithoutTheMouse)
         WaitUntil([&] { return FocusOf(window) != before; }, std::chrono::seconds(5));
     }
     ASSERT_EQ(FocusOf(window), play) << "Tab did not reach Pusť to";
+    // Played from elsewhere: the pointer back where it was recorded shows the playback also when it
+    // was over before a look found "Zastav pusť to" enabled.
+    MovePointer(10, 10);
     TapKey(VK_RETURN);
     HWND stopPlaying = FindControl(window, L"Button", L"Zastav pusť to");
-    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(stopPlaying) != FALSE; })) << "Enter on Pusť to did not play";
+    ASSERT_TRUE(WaitUntil([&] {
+        POINT at{};
+        ::GetCursorPos(&at);
+        return ::IsWindowEnabled(stopPlaying) != FALSE || (at.x == recorded.x && at.y == recorded.y);
+    })) << "Enter on Pusť to did not play\n" << DescribeWindow(window);
     ASSERT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(play) != FALSE && !::IsWindowEnabled(stopPlaying); }))
         << "the playback did not end";
 

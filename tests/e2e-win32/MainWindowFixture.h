@@ -64,9 +64,10 @@ protected:
     }
 
     // Records the pointer along the path (in screen pixels), each point for ticksPerPoint ticks at
-    // least, a left click at the point after clickAfter, then K; returns the list as the recording
-    // left it.
-    std::vector<std::wstring> Record(const std::vector<POINT>& path, size_t clickAfter = SIZE_MAX, int ticksPerPoint = 2)
+    // least, a click of the left button (or the right) at the point after clickAfter, then K;
+    // returns the list as the recording left it.
+    std::vector<std::wstring> Record(const std::vector<POINT>& path, size_t clickAfter = SIZE_MAX, int ticksPerPoint = 2,
+                                     bool left = true)
     {
         MovePointer(path.front().x, path.front().y);
         ClickControl(record);
@@ -86,7 +87,7 @@ protected:
                 // Held until a tick has seen the click (Wine hands a press from another process to
                 // GetAsyncKeyState some ticks late), then two more.
                 const int before = lines.Count();
-                ClickButton(true);
+                ClickButton(left);
                 EXPECT_TRUE(WaitUntil([&] {
                     const int count = lines.Count();
                     for (int line = before; line < count; ++line) {

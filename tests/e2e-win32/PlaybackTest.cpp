@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -152,6 +153,96 @@ TEST_F(Controls, HiddenPlaybackLeavesNoWindowOnTheScreenUntilItEnds)
     EXPECT_TRUE(::IsWindowVisible(window)) << "the window did not come back";
     EXPECT_EQ(VisibleTopLevelWindows(process->Id()), std::vector<HWND>{window});
 }
+
+TEST_F(Controls, ARightClickIsRecordedAsRklikAndReplayedWhereItWas)
+{
+    ClickWitness witness(RECT{680, 580, 900, 760});
+    const std::vector<POINT> path = {{700, 600}, {760, 650}, {850, 720}};
+    const std::vector<std::wstring> entries = Record(path, 1, 10, false);
+    std::vector<std::wstring> clicks;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].find(L"klik") == std::wstring::npos)
+            continue;
+        clicks.push_back(entries[i]);
+        EXPECT_TRUE(i > 0 && entries[i - 1] + L"rklik" == entries[i]) << "entry " << i << ": " << Narrow(entries);
+    }
+    EXPECT_EQ(clicks, std::vector<std::wstring>{L"760,650rklik"}) << Narrow(entries);
+    // The press made while recording comes in through the test's own message queue.
+    ASSERT_TRUE(WaitUntil([&] {
+        witness.Pump(std::chrono::milliseconds(20));
+        return !witness.Presses().empty();
+    }));
+    const size_t pressesWhileRecording = witness.Presses().size();
+
+    MovePointer(Aside.x, Aside.y);
+    ClickControl(play);
+    ASSERT_TRUE(WaitUntil([&] {
+        witness.Pump(std::chrono::milliseconds(20));
+        return witness.Presses().size() > pressesWhileRecording && ::IsWindowEnabled(play) != FALSE &&
+               !::IsWindowEnabled(stopPlaying);
+    })) << "no press was replayed\n" << DescribeWindow(window);
+    ASSERT_EQ(witness.Presses().size(), pressesWhileRecording + 1);
+    const auto& replayed = witness.Presses().back();
+    EXPECT_FALSE(replayed.left) << "the left button was pressed";
+    EXPECT_EQ(Position(replayed.at), Position(path[1]));
+}
+
+TEST_F(Controls, AClickOnZastavPustToStopsAPlaybackBeforeItsEnd)
+{
+    // The pointer held on "Zastav pusť to" (disabled while recording), then at a last point of its
+    // own: a playback holds it on the button, where a click of the mouse lands.
+    const RECT button = WindowRect(stopPlaying);
+    const POINT onStop{(button.left + button.right) / 2, (button.top + button.bottom) / 2};
+    const POINT last{900, 800};
+    Record({onStop, last}, SIZE_MAX, 200);
+    MovePointer(Aside.x, Aside.y);
+
+    PointerSampler sampler;
+    ClickControl(play);
+    ASSERT_TRUE(WaitUntil([&] { return Position(Pointer()) == Position(onStop) && ::IsWindowEnabled(stopPlaying); }))
+        << "the playback did not start\n" << DescribeWindow(window);
+    // The click comes in while ticks keep coming: it is handled before the ticks that follow it.
+    ClickButton(true);
+    ASSERT_TRUE(ButtonsBecome({{play, true}, {stopPlaying, false}})) << "the click did not stop the playback";
+    const std::vector<std::wstring> visited = Visited(sampler.Stop());
+    EXPECT_EQ(std::count(visited.begin(), visited.end(), Position(last)), 0)
+        << "the playback went on to its end; the pointer went through " << Narrow(visited);
+}
+
+// Closing the main window while the program records or plays: the process ends at once with exit
+// code 0, and leaves no mouse button held down.
+struct ClosingCase {
+    const char* name;
+    bool playing;
+};
+
+class Closing : public Controls, public testing::WithParamInterface<ClosingCase> {};
+
+TEST_P(Closing, EndsTheProgramWithExitCodeZeroAndNoButtonHeld)
+{
+    if (GetParam().playing) {
+        // A long recording with a click in it, played over and over.
+        Record(Path, 2, 20);
+        ASSERT_NO_FATAL_FAILURE(SetTicked(loop, true));
+        ClickControl(play);
+        ASSERT_TRUE(ButtonsBecome({{play, false}, {stopPlaying, true}})) << "the playback did not start";
+    } else {
+        ClickControl(record);
+        ASSERT_TRUE(ButtonsBecome({{record, false}, {stop, true}})) << "the recording did not start";
+        RemoteListView lines(list);
+        ASSERT_TRUE(WaitUntil([&] { return lines.Count() >= 5; })) << DescribeWindow(window);
+    }
+    ::PostMessageW(window, WM_CLOSE, 0, 0);
+    const auto code = process->WaitForExit();
+    ASSERT_TRUE(code.has_value()) << "the process did not end\n" << DescribeWindow(window);
+    EXPECT_EQ(*code, 0u);
+    EXPECT_EQ(::GetAsyncKeyState(VK_LBUTTON) & 0x8000, 0) << "the left button is held down";
+    EXPECT_EQ(::GetAsyncKeyState(VK_RBUTTON) & 0x8000, 0) << "the right button is held down";
+}
+
+INSTANTIATE_TEST_SUITE_P(WhileBusy, Closing,
+                         testing::Values(ClosingCase{"Recording", false}, ClosingCase{"Playing", true}),
+                         [](const testing::TestParamInfo<ClosingCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Controls, SmazatAfterARecordingEmptiesTheListAndDisablesPlay)
 {

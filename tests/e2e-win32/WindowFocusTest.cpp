@@ -8,21 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 namespace e2e {
 namespace {
-
-// The application title, which captions a failure box: the program file's name without folder,
-// cut at the first dot, the letters after the first in lower case.
-std::wstring ApplicationTitle(const std::wstring& programPath)
-{
-    std::wstring name = programPath.substr(programPath.find_last_of(L"\\/") + 1);
-    name = name.substr(0, name.find(L'.'));
-    if (name.size() > 1)
-        ::CharLowerBuffW(name.data() + 1, static_cast<DWORD>(name.size() - 1));
-    return name;
-}
 
 class WindowFocus : public MainWindow {
 protected:
@@ -74,9 +64,17 @@ TEST_F(WindowFocus, APlaybackEndingBehindTheAboutWindowLeavesItTheKeyboard)
     ASSERT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == about; }));
     ::SendMessageW(loop, BM_SETCHECK, BST_UNCHECKED, 0);
     ASSERT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(play) != FALSE; })) << "the playback did not end";
-    // The main window was shown again: the about window keeps the foreground and the keyboard.
-    ::Sleep(200);
-    EXPECT_EQ(::GetForegroundWindow(), about);
+    // The main window was shown again: once the program's thread has handled what came before, the
+    // about window keeps the foreground and the keyboard, looked at for a while.
+    DWORD_PTR answer = 0;
+    ASSERT_NE(::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer), 0)
+        << "the program did not answer";
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    while (std::chrono::steady_clock::now() < until) {
+        const HWND foreground = ::GetForegroundWindow();
+        ASSERT_EQ(foreground, about) << "the foreground went to " << testing::PrintToString(WindowText(foreground));
+        ::Sleep(10);
+    }
     EXPECT_EQ(ActiveOf(about), about);
     const HWND focus = FocusOf(about);
     EXPECT_TRUE(focus && ::IsChild(about, focus)) << "the focus is on " << testing::PrintToString(WindowText(focus));

@@ -81,6 +81,43 @@ TEST_F(FormScroll, SmallerThanItsControlsItScrollsTheFarthestIntoView)
     EXPECT_EQ(InClient(farthest).top, designed.top);
 }
 
+TEST_F(FormScroll, AControlAlignedToTheTopStaysAcrossTheClientWhenScrolledSideways)
+{
+    vcl::TButton top{form};
+    top.SetBounds(0, 0, 100, 20);
+    form.SetAlign(top, vcl::TAlign::alTop);
+    Resize(200, 300);
+    ASSERT_TRUE(HasBar(window, WS_HSCROLL));
+    ::SendMessageW(window, WM_HSCROLL, SB_BOTTOM, 0);
+    ASSERT_GT(InClient(farthest).left, 0);
+    ASSERT_LT(InClient(farthest).left, InClient(nearest).left + 304) << "the form did not scroll";
+    RECT client{};
+    ::GetClientRect(window, &client);
+    const RECT shown = InClient(top);
+    EXPECT_EQ(shown.left, 0);
+    EXPECT_EQ(shown.right, client.right);
+}
+
+TEST_F(FormScroll, OnAMonitorOfAnotherDpiItStaysScrolledAsFarIntoTheDesign)
+{
+    Resize(200, 120);
+    ::SendMessageW(window, WM_VSCROLL, SB_LINEDOWN, 0);
+    ::SendMessageW(window, WM_HSCROLL, SB_LINEDOWN, 0);
+    const int dpi = static_cast<int>(form.Platform().dpi);
+    const int line = ::MulDiv(8, dpi, 96);
+    RECT suggested{};
+    ::GetWindowRect(window, &suggested);
+    ::SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(2 * dpi, 2 * dpi), reinterpret_cast<LPARAM>(&suggested));
+    for (const int bar : {SB_VERT, SB_HORZ}) {
+        SCROLLINFO after{sizeof after, SIF_POS};
+        ::GetScrollInfo(window, bar, &after);
+        EXPECT_EQ(after.nPos, 2 * line) << (bar == SB_VERT ? "down" : "across");
+    }
+    // The nearest control where its designed place, less what is scrolled, puts it.
+    EXPECT_EQ(InClient(nearest).top, ::MulDiv(8, 2 * dpi, 96) - 2 * line);
+    EXPECT_EQ(InClient(nearest).left, ::MulDiv(8, 2 * dpi, 96) - 2 * line);
+}
+
 bool Inside(const RECT& inner, const RECT& outer)
 {
     return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&

@@ -96,7 +96,9 @@ void Place(const TForm::Impl& form, const TControl::Impl& control)
     const int dpi = static_cast<int>(form.dpi);
     const auto scaled = [dpi](int designed) { return ::MulDiv(designed, dpi, 96); };
     const TRect& designed = control.designed;
-    ::SetWindowPos(control.window, nullptr, scaled(designed.left) - form.scroll.x, scaled(designed.top) - form.scroll.y,
+    // A control aligned to the top spans the client's width whatever is scrolled sideways.
+    const int left = AlignedTop(form, control) ? scaled(designed.left) : scaled(designed.left) - form.scroll.x;
+    ::SetWindowPos(control.window, nullptr, left, scaled(designed.top) - form.scroll.y,
                    scaled(designed.width), scaled(designed.height), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

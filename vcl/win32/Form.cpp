@@ -10,6 +10,7 @@
 #include <cwchar>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace vcl {
 namespace {
@@ -100,6 +101,25 @@ void FocusControl(HWND control)
     ::SetFocus(control);
 }
 
+// The push button that has the focus is the default one, drawn with the default ring, and the
+// others are not, as the dialog manager keeps them: the ring shows what Enter clicks (DM_GETDEFID
+// answers with the focused button). Left as it was while the focus is in no control of the form.
+void MarkDefaultButton(TForm::Impl& form)
+{
+    HWND focus = ::GetFocus();
+    if (!focus || !::IsChild(form.window.get(), focus) || focus == form.markedFocus)
+        return;
+    form.markedFocus = focus;
+    for (const TControl::Impl* control : form.controls) {
+        const LRESULT code = ::SendMessageW(control->window, WM_GETDLGCODE, 0, 0);
+        if (!(code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)))
+            continue;
+        const bool marked = (code & DLGC_DEFPUSHBUTTON) != 0;
+        if (marked != (control->window == focus))
+            ::SendMessageW(control->window, BM_SETSTYLE, marked ? BS_PUSHBUTTON : BS_DEFPUSHBUTTON, TRUE);
+    }
+}
+
 LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     LRESULT result = 0;
@@ -117,8 +137,10 @@ LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
                                    : ::GetNextDlgTabItem(window, ::GetFocus(), wParam != 0);
         if (next && ::IsChild(window, next))
             FocusControl(next);
-        if (form)
+        if (form) {
+            MarkDefaultButton(form->Platform());
             ScrollFocusIntoView(form->Platform());
+        }
         return 0;
     }
     case DM_GETDEFID: {
@@ -160,13 +182,23 @@ LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
                     remembered = ::GetNextDlgTabItem(window, nullptr, FALSE);
                 if (remembered)
                     ::SetFocus(remembered);
+                MarkDefaultButton(form->Platform());
             }
         }
         return 0;
     case WM_DPICHANGED:
         if (form) {
-            // Onto a monitor of another DPI: the design scaled to it, where the system suggests.
+            // Onto a monitor of another DPI: the design scaled to it, where the system suggests,
+            // scrolled as far into it as before.
+            const UINT before = form->Platform().dpi;
             form->Platform().dpi = HIWORD(wParam);
+            POINT& scroll = form->Platform().scroll;
+            for (const auto& [bar, position] : {std::pair{SB_HORZ, &scroll.x}, std::pair{SB_VERT, &scroll.y}}) {
+                *position = ::MulDiv(*position, static_cast<int>(HIWORD(wParam)), static_cast<int>(before));
+                SCROLLINFO info{sizeof info, SIF_POS};
+                info.nPos = *position;
+                ::SetScrollInfo(window, bar, &info, FALSE);
+            }
             form->SetFont(form->Font());
             win32::SetIcons(form->Platform());
             // What a control measures or draws at its own size (labels, the help glyph).
@@ -362,6 +394,7 @@ void TForm::SelectNext(bool forward)
     HWND next = ::GetNextDlgTabItem(impl_->window.get(), ::GetFocus(), !forward);
     if (next)
         ::SetFocus(next);
+    MarkDefaultButton(*impl_);
     ScrollFocusIntoView(*impl_);
 }
 
@@ -471,11 +504,19 @@ int TForm::ShowModal()
         }
         win32::DispatchToForms(message);
     }
+    // What the windowing system has still to say about this window's opening is heard while it
+    // still has the keyboard (a wait that returns at once takes it in, whatever messages wait):
+    // Wine's X11 driver, hearing late that the main window lost the X focus when this one opened,
+    // would otherwise take it for a loss of the keyboard to another program once the main window
+    // is active again, and leave the keyboard with no window.
+    ::MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0);
     for (HWND other : disabled)
         ::EnableWindow(other, TRUE);
-    Hide();
-    if (active)
+    // The window that was active before takes the keyboard back while this one still shows, as
+    // the dialog manager's EndDialog does, so that the keyboard never passes through no window.
+    if (active && active != window && ::IsWindow(active))
         ::SetActiveWindow(active);
+    Hide();
     modal_ = false;
     return modalResult_;
 }
@@ -498,14 +539,20 @@ void DispatchToForms(MSG& message)
     // Tab, Enter, Space and the access keys go to the dialog manager of the form they are for.
     HWND root = message.hwnd ? ::GetAncestor(message.hwnd, GA_ROOT) : nullptr;
     wchar_t className[32] = L"";
-    if (root && ::GetClassNameW(root, className, 32) && std::wcscmp(className, ClassName) == 0 &&
-        ::IsDialogMessageW(root, &message)) {
-        if (TForm* form = FormOf(root))
+    const bool toForm = root && ::GetClassNameW(root, className, 32) && std::wcscmp(className, ClassName) == 0;
+    TForm* form = toForm ? FormOf(root) : nullptr;
+    if (toForm && ::IsDialogMessageW(root, &message)) {
+        if (form) {
+            MarkDefaultButton(form->Platform());
             ScrollFocusIntoView(form->Platform());
+        }
         return;
     }
     ::TranslateMessage(&message);
     ::DispatchMessageW(&message);
+    // The focus may have moved by the mouse (a click on a button takes it).
+    if (form && FormOf(root) == form)
+        MarkDefaultButton(form->Platform());
 }
 
 void SetIcons(TForm::Impl& form)
@@ -536,6 +583,12 @@ void PlaceAll(TForm& form)
     UpdateScrollBars(form.Platform());
 }
 
+bool AlignedTop(const TForm::Impl& form, const TControl::Impl& control)
+{
+    return std::any_of(form.alignedTop.begin(), form.alignedTop.end(),
+                       [&control](TControl* top) { return &top->Platform() == &control; });
+}
+
 void UpdateScrollBars(TForm::Impl& form)
 {
     // The area the controls cover, from the client's corner; controls aligned to the top follow
@@ -544,9 +597,7 @@ void UpdateScrollBars(TForm::Impl& form)
     int right = 0, bottom = 0;
     for (const TControl::Impl* control : form.controls) {
         const TRect& designed = control->designed;
-        const bool aligned = std::any_of(form.alignedTop.begin(), form.alignedTop.end(),
-                                         [control](TControl* top) { return &top->Platform() == control; });
-        if (!aligned)
+        if (!AlignedTop(form, *control))
             right = std::max(right, designed.left + designed.width);
         bottom = std::max(bottom, designed.top + designed.height);
     }

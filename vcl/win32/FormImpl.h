@@ -35,6 +35,8 @@ struct TForm::Impl {
     POINT scroll{};
     // The control that had the focus when the window was last deactivated.
     HWND focus = nullptr;
+    // The control the default push button was last chosen for (the focused one).
+    HWND markedFocus = nullptr;
     int nextControlId = 100;
     std::vector<TControl*> alignedTop;
     // Every control's part on the form, for placing them all again at another DPI.
@@ -94,6 +96,8 @@ void DispatchToForms(MSG& message);
 void SetIcons(TForm::Impl& form);
 // Every control of the form where its designed bounds say, at the form's DPI.
 void PlaceAll(TForm& form);
+// Whether the control is aligned to the top of the form, spanning its client's width.
+bool AlignedTop(const TForm::Impl& form, const TControl::Impl& control);
 // Scroll bars while the client area is smaller than the controls cover, none otherwise.
 void UpdateScrollBars(TForm::Impl& form);
 std::string TextOf(HWND window);
