@@ -56,7 +56,7 @@ TEST_F(FormDefaultButton, TheRingGoesWithTheFocus)
     struct Step {
         const char* how;
         std::function<void()> move;
-        const vcl::TControl* focused;  // none: the form itself
+        const vcl::TControl* focused;
     };
     const Step steps[] = {
         {"Tab from the text", [&] { ::SetFocus(text.Platform().window); Dispatch(WM_KEYDOWN, VK_TAB); }, &first},
@@ -64,14 +64,10 @@ TEST_F(FormDefaultButton, TheRingGoesWithTheFocus)
         {"a click on the first button", [&] { ClickWithTheMouse(first); }, &first},
         {"the layer's SelectNext", [&] { form.SelectNext(true); }, &second},
         {"Tab back to the text", [&] { Dispatch(WM_KEYDOWN, VK_TAB); }, &text},
-        {"the layer's SetFocus", [&] { second.SetFocus(); }, &second},
-        // As the program disables the button that started a recording: the form takes the focus.
-        {"the focused button disabled", [&] { second.SetEnabled(false); }, nullptr},
     };
     for (const Step& step : steps) {
         step.move();
-        ASSERT_EQ(::GetFocus(), step.focused ? step.focused->Platform().window : vcl::win32::WindowOf(form))
-            << step.how;
+        ASSERT_EQ(::GetFocus(), step.focused->Platform().window) << step.how;
         EXPECT_EQ(WearsTheRing(first), step.focused == &first) << step.how << ": the first button";
         EXPECT_EQ(WearsTheRing(second), step.focused == &second) << step.how << ": the second button";
     }

@@ -101,14 +101,13 @@ void FocusControl(HWND control)
     ::SetFocus(control);
 }
 
-}  // namespace
-
-namespace win32 {
-
+// The push button that has the focus is the default one, drawn with the default ring, and the
+// others are not, as the dialog manager keeps them: the ring shows what Enter clicks (DM_GETDEFID
+// answers with the focused button). Left as it was while the focus is in no control of the form.
 void MarkDefaultButton(TForm::Impl& form)
 {
     HWND focus = ::GetFocus();
-    if (!focus || (focus != form.window.get() && !::IsChild(form.window.get(), focus)) || focus == form.markedFocus)
+    if (!focus || !::IsChild(form.window.get(), focus) || focus == form.markedFocus)
         return;
     form.markedFocus = focus;
     for (const TControl::Impl* control : form.controls) {
@@ -120,10 +119,6 @@ void MarkDefaultButton(TForm::Impl& form)
             ::SendMessageW(control->window, BM_SETSTYLE, marked ? BS_PUSHBUTTON : BS_DEFPUSHBUTTON, TRUE);
     }
 }
-
-}  // namespace win32
-
-namespace {
 
 LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -143,7 +138,7 @@ LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
         if (next && ::IsChild(window, next))
             FocusControl(next);
         if (form) {
-            win32::MarkDefaultButton(form->Platform());
+            MarkDefaultButton(form->Platform());
             ScrollFocusIntoView(form->Platform());
         }
         return 0;
@@ -187,7 +182,7 @@ LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
                     remembered = ::GetNextDlgTabItem(window, nullptr, FALSE);
                 if (remembered)
                     ::SetFocus(remembered);
-                win32::MarkDefaultButton(form->Platform());
+                MarkDefaultButton(form->Platform());
             }
         }
         return 0;
@@ -399,7 +394,7 @@ void TForm::SelectNext(bool forward)
     HWND next = ::GetNextDlgTabItem(impl_->window.get(), ::GetFocus(), !forward);
     if (next)
         ::SetFocus(next);
-    win32::MarkDefaultButton(*impl_);
+    MarkDefaultButton(*impl_);
     ScrollFocusIntoView(*impl_);
 }
 
@@ -548,7 +543,7 @@ void DispatchToForms(MSG& message)
     TForm* form = toForm ? FormOf(root) : nullptr;
     if (toForm && ::IsDialogMessageW(root, &message)) {
         if (form) {
-            win32::MarkDefaultButton(form->Platform());
+            MarkDefaultButton(form->Platform());
             ScrollFocusIntoView(form->Platform());
         }
         return;
@@ -557,7 +552,7 @@ void DispatchToForms(MSG& message)
     ::DispatchMessageW(&message);
     // The focus may have moved by the mouse (a click on a button takes it).
     if (form && FormOf(root) == form)
-        win32::MarkDefaultButton(form->Platform());
+        MarkDefaultButton(form->Platform());
 }
 
 void SetIcons(TForm::Impl& form)
