@@ -48,6 +48,10 @@ TEST_F(LockedScreen, ARecordingHoldsTheLastPositionSeenUntilThePointerCanBeReadA
     RemoteListView lines(list);
     ASSERT_TRUE(WaitUntil([&] { return lines.Count() >= 3; })) << "the recording did not start";
     ::SetEvent(locked.get());
+    // A reading already under way as the screen locks can still see the pointer, and the list
+    // shows the recording's lines a little late: past both, every reading is refused.
+    const int lockingAt = lines.Count();
+    ASSERT_TRUE(WaitUntil([&] { return lines.Count() >= lockingAt + 20; })) << "the recording stopped at the lock";
     MovePointer(during.x, during.y);
     const int lockedAt = lines.Count();
     ASSERT_TRUE(WaitUntil([&] { return lines.Count() >= lockedAt + 10; })) << "the recording stopped at the lock";
