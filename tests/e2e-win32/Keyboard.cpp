@@ -59,4 +59,24 @@ HWND ActiveOf(HWND window)
     return ThreadInfoOf(window).hwndActive;
 }
 
+std::string DescribeControl(HWND control)
+{
+    if (!control)
+        return "nothing";
+    return "\"" + Narrow(ClassName(control) + L" " + WindowText(control)) + "\"";
+}
+
+std::string DescribeInput(HWND window)
+{
+    POINT pointer{};
+    ::GetCursorPos(&pointer);
+    const HWND under = ::WindowFromPoint(pointer);
+    const GUITHREADINFO thread = ThreadInfoOf(window);
+    return "the pointer at " + Narrow(Position(pointer)) + " over " + DescribeControl(under) + " in " +
+           DescribeControl(under ? ::GetAncestor(under, GA_ROOT) : nullptr) + "; the foreground " +
+           DescribeControl(::GetForegroundWindow()) + "; in the window's thread the active window " +
+           DescribeControl(thread.hwndActive) + ", the focus " + DescribeControl(thread.hwndFocus) + ", the capture " +
+           DescribeControl(thread.hwndCapture);
+}
+
 }  // namespace e2e

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <initializer_list>
+#include <string>
 
 namespace e2e {
 
@@ -16,5 +17,10 @@ bool BringToForeground(HWND window);
 HWND FocusOf(HWND window);
 // The active window of the thread of that window.
 HWND ActiveOf(HWND window);
+// What a failure says of a control: "Button Jdi", "SysListView32 ", "nothing".
+std::string DescribeControl(HWND control);
+// What a failure says of where input goes: the pointer and the control under it, the foreground
+// window, and in the thread of that window its active window, focus and mouse capture.
+std::string DescribeInput(HWND window);
 
 }  // namespace e2e

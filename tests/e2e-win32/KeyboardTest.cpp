@@ -13,14 +13,6 @@
 namespace e2e {
 namespace {
 
-// "Button Jdi", "SysListView32": what a failure says of a control.
-std::wstring Describe(HWND control)
-{
-    if (!control)
-        return L"nothing";
-    return ClassName(control) + L" " + WindowText(control);
-}
-
 class Keyboard : public MainWindow {
 protected:
     void SetUp() override
@@ -36,8 +28,8 @@ protected:
     {
         TapChord(keys);
         EXPECT_TRUE(WaitUntil([&] { return FocusOf(in) == expected; }, std::chrono::seconds(5)))
-            << "the focus is on " << testing::PrintToString(Describe(FocusOf(in))) << " instead of "
-            << testing::PrintToString(Describe(expected));
+            << "the focus is on " << DescribeControl(FocusOf(in)) << " instead of "
+            << DescribeControl(expected);
     }
 
     // Opens the about window with Alt+H and waits until it shows.
@@ -59,7 +51,7 @@ protected:
         MovePointer((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
         ClickButton(true);
         HWND about = FindTopLevelWindow(process->Id(), L"O programu", std::chrono::seconds(10));
-        EXPECT_NE(about, nullptr) << "the click on the help button did not open the about window";
+        EXPECT_NE(about, nullptr) << "the click on the help button did not open the about window; " << DescribeInput(window);
         if (about)
             EXPECT_TRUE(WaitUntil([&] { return ::IsWindowVisible(about) && ::GetForegroundWindow() == about; }));
         return about;
@@ -70,9 +62,7 @@ protected:
     {
         if (WaitUntil([&] { return ::GetForegroundWindow() == window && FocusOf(window) == help; }))
             return testing::AssertionSuccess();
-        return testing::AssertionFailure() << "the focus is on " << testing::PrintToString(Describe(FocusOf(window)))
-                                           << ", the foreground on " << testing::PrintToString(Describe(::GetForegroundWindow()))
-                                           << ", the active window " << testing::PrintToString(Describe(ActiveOf(window)));
+        return testing::AssertionFailure() << "the keyboard is not back on the help button: " << DescribeInput(window);
     }
 
     HWND help = nullptr;
@@ -120,14 +110,18 @@ TEST_F(Keyboard, EnterClicksOkWhenItsFocusCameByTheMouse)
     const RECT rect = WindowRect(ok);
     MovePointer((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
     ClickButton(true);
-    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(about) == FALSE; })) << "the click on OK left it open";
+    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(about) == FALSE; }))
+        << "the click on OK at " << Narrow(Position({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}))
+        << " left it open; OK is at " << Narrow(Position({WindowRect(ok).left, WindowRect(ok).top}))
+        << ((::SendMessageW(ok, BM_GETSTATE, 0, 0) & BST_PUSHED) ? ", pushed" : ", not pushed") << "; "
+        << DescribeInput(about);
     ASSERT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(window) != FALSE && ::GetForegroundWindow() == window; }));
 
     // Opened again, OK has the focus it had: Enter clicks it.
     about = OpenAboutWithAltH();
     ASSERT_NE(about, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return FocusOf(about) == ok; })) << "the focus is on "
-                                                                  << testing::PrintToString(Describe(FocusOf(about)));
+                                                                  << DescribeControl(FocusOf(about));
     TapKey(VK_RETURN);
     EXPECT_TRUE(WaitUntil([&] { return ::IsWindowVisible(about) == FALSE; })) << "Enter on OK left it open";
 }
