@@ -1,6 +1,7 @@
 // The program's about window, opened by the help button: owned by the main window and modal to
 // it, centred at first and then where it was left, Escape inert, OK closing it, and a recording
 // going on behind it.
+#include "Ending.h"
 #include "Harness.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ protected:
             ClickControl(FindControl(about, L"Button", L"OK"));
         ::PostMessageW(main, WM_CLOSE, 0, 0);
         if (process)
-            EXPECT_EQ(process->WaitForExit().value_or(~0u), 0u);
+            EXPECT_TRUE(EndedCleanly(*process));
     }
 
     void Open()

@@ -1,6 +1,7 @@
 // A failure as the user meets it: the system refuses the program a timer when "Jdi" asks for one
 // (a library loaded into the program makes it so), and the program says so in a message box with
 // the stop icon, captioned with its application title, leaves its buttons as they were and goes on.
+#include "Ending.h"
 #include "Harness.h"
 #include "MainWindowFixture.h"
 
@@ -125,7 +126,7 @@ TEST_F(FailureBox, ARefusedTimerIsReportedUnderTheApplicationTitleAndTheProgramG
     ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(again) || !::IsWindowVisible(again); }));
 
     ::PostMessageW(window, WM_CLOSE, 0, 0);
-    EXPECT_EQ(process->WaitForExit().value_or(~0u), 0u);
+    EXPECT_TRUE(EndedCleanly(*process));
 }
 
 }  // namespace

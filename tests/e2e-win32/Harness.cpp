@@ -46,10 +46,30 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 
 Process::Process(const std::wstring& path, const std::wstring& arguments, int showCommand)
 {
+    // The program's output goes to a file of its own that only it writes, inherited as its standard
+    // output and error (a program of the windows subsystem has none otherwise).
+    wchar_t folder[MAX_PATH + 1] = L"";
+    wchar_t file[MAX_PATH + 1] = L"";
+    if (!::GetTempPathW(MAX_PATH + 1, folder) || !::GetTempFileNameW(folder, L"out", 0, file))
+        throw std::runtime_error("cannot make a file for the program's output (error " +
+                                 std::to_string(::GetLastError()) + ")");
+    outputPath_ = file;
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    output_.reset(::CreateFileW(file, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherited,
+                                CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY, nullptr));
+    if (output_.get() == INVALID_HANDLE_VALUE) {
+        output_.release();
+        ::DeleteFileW(file);
+        throw std::runtime_error("cannot open the file for the program's output (error " +
+                                 std::to_string(::GetLastError()) + ")");
+    }
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.dwFlags = STARTF_USESHOWWINDOW | STARTF_USESTDHANDLES;
     startup.wShowWindow = static_cast<WORD>(showCommand);
+    startup.hStdInput = nullptr;
+    startup.hStdOutput = output_.get();
+    startup.hStdError = output_.get();
     PROCESS_INFORMATION info{};
     std::wstring commandLine = L"\"" + path + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
     // Wine's CreateProcess waits until the new process's loader has reported in, and fails with
@@ -57,12 +77,15 @@ Process::Process(const std::wstring& path, const std::wstring& arguments, int sh
     // machine), before any of the program's own code ran. Such a start is tried again; every other
     // failure is the test's.
     for (int attempt = 1;; ++attempt) {
-        if (::CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+        if (::CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                              &startup, &info))
             break;
         const DWORD error = ::GetLastError();
-        if (error != ERROR_INTERNAL_ERROR || attempt == 3)
+        if (error != ERROR_INTERNAL_ERROR || attempt == 3) {
+            output_.reset();
+            ::DeleteFileW(outputPath_.c_str());
             throw std::runtime_error("cannot start the program (error " + std::to_string(error) + ")");
+        }
         std::fprintf(stderr, "the program's start failed in Wine's loader (error %lu); starting it again\n",
                      static_cast<unsigned long>(error));
     }
@@ -77,6 +100,8 @@ Process::~Process()
         ::TerminateProcess(process_.get(), 1);
         ::WaitForSingleObject(process_.get(), 5000);
     }
+    output_.reset();
+    ::DeleteFileW(outputPath_.c_str());
 }
 
 std::optional<DWORD> Process::WaitForExit(std::chrono::milliseconds timeout)
@@ -86,6 +111,22 @@ std::optional<DWORD> Process::WaitForExit(std::chrono::milliseconds timeout)
     DWORD code = 0;
     ::GetExitCodeProcess(process_.get(), &code);
     return code;
+}
+
+std::string Process::Output() const
+{
+    UniqueHandle file(::CreateFileW(outputPath_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr));
+    if (file.get() == INVALID_HANDLE_VALUE) {
+        file.release();
+        return "(the program's output cannot be read: error " + std::to_string(::GetLastError()) + ")";
+    }
+    std::string text;
+    char buffer[4096];
+    DWORD got = 0;
+    while (::ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr) && got > 0)
+        text.append(buffer, got);
+    return text;
 }
 
 std::wstring ApplicationTitle(const std::wstring& programPath)

@@ -33,6 +33,7 @@ using UniqueHandle = std::unique_ptr<std::remove_pointer_t<HANDLE>, HandleCloser
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(30));
 
 // The program under test, started with CreateProcess; ended (if still running) with the object.
+// Its standard output and standard error go to a file of the test's, which a failure can show.
 class Process {
 public:
     // showCommand: what STARTUPINFO asks of the first window (SW_SHOWNORMAL, SW_SHOWMAXIMIZED...).
@@ -45,8 +46,12 @@ public:
     HANDLE Handle() const { return process_.get(); }
     // The exit code once the process has ended within the time, otherwise nothing.
     std::optional<DWORD> WaitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // What the program has written to its standard output and error so far.
+    std::string Output() const;
 
 private:
+    std::wstring outputPath_;
+    UniqueHandle output_;
     UniqueHandle process_;
     DWORD id_ = 0;
 };

@@ -1,6 +1,7 @@
 // The harness on the program and on a stand-in of its own: that it finds the window and its
 // controls, reads them and the list of another process, drives them with button messages and
 // SendInput, sees the pointer move and the clicks land, and reads the exit code.
+#include "Ending.h"
 #include "Harness.h"
 #include "MainWindowFixture.h"
 #include "TestDesktop.h"
@@ -139,9 +140,23 @@ TEST_F(MainWindow, PlaybackIsSeenByThePointerSamplerAndTheClickWitness)
 TEST_F(MainWindow, ClosingTheWindowEndsTheProcessWithExitCodeZero)
 {
     ::PostMessageW(window, WM_CLOSE, 0, 0);
-    const auto code = process->WaitForExit();
-    ASSERT_TRUE(code.has_value()) << "the process did not end";
-    EXPECT_EQ(*code, 0u);
+    EXPECT_TRUE(EndedCleanly(*process));
+}
+
+// What a program writes reaches the test, and an ending that is not clean says how it ended and
+// what the program wrote.
+TEST(ProgramOutput, AFailedEndingShowsTheExitCodeAndWhatTheProgramWrote)
+{
+    wchar_t system[MAX_PATH] = L"";
+    ASSERT_NE(::GetSystemDirectoryW(system, MAX_PATH), 0u);
+    Process failing(std::wstring(system) + L"\\cmd.exe", L"/c echo what went wrong 1>&2 & exit 3");
+    const testing::AssertionResult ending = EndedCleanly(failing);
+    EXPECT_FALSE(ending);
+    EXPECT_NE(std::string(ending.message()).find("exit code 3"), std::string::npos) << ending.message();
+    EXPECT_NE(std::string(ending.message()).find("what went wrong"), std::string::npos) << ending.message();
+
+    Process quiet(std::wstring(system) + L"\\cmd.exe", L"/c exit 0");
+    EXPECT_TRUE(EndedCleanly(quiet));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -36,6 +37,11 @@ protected:
     }
     void TearDown() override
     {
+        // A failure shows what the program wrote, which can say why.
+        if (process && HasFailure()) {
+            const std::string output = process->Output();
+            std::fprintf(stderr, "the program's output: %s\n", output.empty() ? "none" : ("\n" + output).c_str());
+        }
         if (process && !process->WaitForExit(std::chrono::milliseconds(0)))
             ::PostMessageW(window, WM_CLOSE, 0, 0);
         process.reset();

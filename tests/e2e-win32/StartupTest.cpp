@@ -1,4 +1,5 @@
 // The program's main window right after start-up, as a person finds it, however it was started.
+#include "Ending.h"
 #include "Harness.h"
 #include "Keyboard.h"
 
@@ -44,7 +45,7 @@ TEST(Startup, TheListHasTheFocusAndOnlyTheControlsThatStartSomethingAreEnabled)
             EXPECT_EQ(::SendMessageW(control, BM_GETCHECK, 0, 0), BST_UNCHECKED) << name;
     }
     ::PostMessageW(main, WM_CLOSE, 0, 0);
-    EXPECT_EQ(process.WaitForExit().value_or(~0u), 0u);
+    EXPECT_TRUE(EndedCleanly(process));
 }
 
 // The first showing follows the show command the program was started with, and one that does not
@@ -86,7 +87,7 @@ TEST_P(StartupShowCommand, TheMainWindowShowsAsTheProgramWasStarted)
         EXPECT_NE(ActiveOf(main), main);
     }
     ::PostMessageW(main, WM_CLOSE, 0, 0);
-    EXPECT_EQ(process.WaitForExit().value_or(~0u), 0u);
+    EXPECT_TRUE(EndedCleanly(process));
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, StartupShowCommand,
