@@ -402,6 +402,25 @@ void ClickButton(bool left)
     PressButton(left, false);
 }
 
+void ClickAt(POINT at, bool left)
+{
+    // Normalized coordinates of the primary monitor, rounded up so that the system's scaling back
+    // (rounded down) gives the pixel itself.
+    const LONG width = ::GetSystemMetrics(SM_CXSCREEN);
+    const LONG height = ::GetSystemMetrics(SM_CYSCREEN);
+    INPUT inputs[2]{};
+    for (INPUT& input : inputs) {
+        input.type = INPUT_MOUSE;
+        input.mi.dx = static_cast<LONG>((static_cast<long long>(at.x) * 65536 + width - 1) / width);
+        input.mi.dy = static_cast<LONG>((static_cast<long long>(at.y) * 65536 + height - 1) / height);
+        input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    }
+    inputs[0].mi.dwFlags |= left ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN;
+    inputs[1].mi.dwFlags |= left ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP;
+    for (const INPUT& input : inputs)
+        Send(input);
+}
+
 void TapKey(WORD virtualKey)
 {
     INPUT input{};

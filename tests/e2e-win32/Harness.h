@@ -114,6 +114,12 @@ private:
 void MovePointer(int x, int y);
 // Press and release at once, where the pointer is.
 void ClickButton(bool left = true);
+// A click at that place of the screen: the pointer moved there with the press, and again with the
+// release, in the same input. A click made of a move and then a press can land elsewhere under
+// Wine: its X11 driver in the program takes in the pointer's entry into a newly mapped window when
+// the program next looks for messages, with the place the pointer had then, and puts the pointer
+// back there in between (seen in 9 of 20 openings of the about window under the pointer).
+void ClickAt(POINT at, bool left = true);
 void PressButton(bool left, bool down);
 void TapKey(WORD virtualKey);
 // A button control's click, as BM_CLICK makes it; posted, so that a handler that opens a modal

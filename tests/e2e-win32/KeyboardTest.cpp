@@ -48,8 +48,7 @@ protected:
     HWND OpenAboutByClickingHelp()
     {
         const RECT rect = WindowRect(help);
-        MovePointer((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-        ClickButton(true);
+        ClickAt({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
         HWND about = FindTopLevelWindow(process->Id(), L"O programu", std::chrono::seconds(10));
         EXPECT_NE(about, nullptr) << "the click on the help button did not open the about window; " << DescribeInput(window);
         if (about)
@@ -108,11 +107,10 @@ TEST_F(Keyboard, EnterClicksOkWhenItsFocusCameByTheMouse)
     HWND ok = FindControl(about, L"Button", L"OK");
     // A click with the mouse: OK takes the focus and closes the window.
     const RECT rect = WindowRect(ok);
-    MovePointer((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-    ClickButton(true);
+    const POINT onOk{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    ClickAt(onOk);
     ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(about) == FALSE; }))
-        << "the click on OK at " << Narrow(Position({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}))
-        << " left it open; OK is at " << Narrow(Position({WindowRect(ok).left, WindowRect(ok).top}))
+        << "the click on OK at " << Narrow(Position(onOk)) << " left it open; OK is at " << Narrow(Position({WindowRect(ok).left, WindowRect(ok).top}))
         << ((::SendMessageW(ok, BM_GETSTATE, 0, 0) & BST_PUSHED) ? ", pushed" : ", not pushed") << "; "
         << DescribeInput(about);
     ASSERT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(window) != FALSE && ::GetForegroundWindow() == window; }));
