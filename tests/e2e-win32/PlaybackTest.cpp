@@ -210,7 +210,9 @@ TEST_F(Controls, AClickOnZastavPustToStopsAPlaybackBeforeItsEnd)
 }
 
 // Closing the main window while the program records or plays: the process ends at once with exit
-// code 0, and leaves no mouse button held down.
+// code 0, and leaves no mouse button held down. A playback presses and releases a click entry's
+// button within one tick, however long the recorded press was held (it gave one click entry): the
+// close comes right after the playback has been seen pressing the left button.
 struct ClosingCase {
     const char* name;
     bool playing;
@@ -226,6 +228,11 @@ TEST_P(Closing, EndsTheProgramWithExitCodeZeroAndNoButtonHeld)
         ASSERT_NO_FATAL_FAILURE(SetTicked(loop, true));
         ClickControl(play);
         ASSERT_TRUE(ButtonsBecome({{play, false}, {stopPlaying, true}})) << "the playback did not start";
+        // The key state's "pressed since the last look" forgotten, the recording's own press
+        // with it; then it tells of the playback's press, however quickly the release followed.
+        ::GetAsyncKeyState(VK_LBUTTON);
+        ASSERT_TRUE(WaitUntil([] { return ::GetAsyncKeyState(VK_LBUTTON) != 0; }))
+            << "the playback pressed no left button\n" << DescribeWindow(window);
     } else {
         ClickControl(record);
         ASSERT_TRUE(ButtonsBecome({{record, false}, {stop, true}})) << "the recording did not start";

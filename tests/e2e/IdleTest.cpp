@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -37,6 +38,26 @@ const Change Changes[] = {
     {"PointerMappingAfterRecording", "xmodmap", {"-e", "pointer = 3 2 1"}, true},
     {"DeviceButtonMappingAfterRecording", "xinput", {"set-button-map", "Virtual core XTEST pointer", "3", "2", "1"}, true},
 };
+
+// strace's lines, with the halves of a call that another thread's call split ("poll(... <unfinished
+// ...>" and later "<... poll resumed>) = 0") joined into one line, in the order the calls ended.
+QStringList JoinedCalls(const QString& log)
+{
+    static const QRegularExpression resumed(QStringLiteral("^(\\d+) <\\.\\.\\. \\w+ resumed>(.*)$"));
+    static const QString unfinished = QStringLiteral(" <unfinished ...>");
+    QHash<QString, QString> begun;  // by thread id
+    QStringList calls;
+    for (const QString& line : log.split('\n', Qt::SkipEmptyParts)) {
+        if (line.endsWith(unfinished)) {
+            begun.insert(line.section(' ', 0, 0), line.chopped(unfinished.size()));
+        } else if (const QRegularExpressionMatch match = resumed.match(line); match.hasMatch()) {
+            calls << begun.take(match.captured(1)) + match.captured(2);
+        } else {
+            calls << line;
+        }
+    }
+    return calls;
+}
 
 }  // namespace
 
@@ -71,27 +92,33 @@ TEST_P(IdleAfterAChange, ItsThreadsWaitAndDoNotSpin)
     // The program's own wakes over a second of its time: the test's probe in the program wakes by
     // its timer every 20 ms (a wait that times out), so fifty of those are a second watched, however
     // long strace took to attach on a loaded machine. A wait that found something ready to read is
-    // a wake of another kind.
-    const QRegularExpression ready(QStringLiteral("\\) = [1-9]"));
-    const QRegularExpression timedOut(QStringLiteral("\\) = 0"));
+    // a wake of another kind, and so is a look that does not wait at all (a zero timeout): a loop
+    // spinning on those would otherwise count as the probe's clock, and end the watch at once.
+    const QRegularExpression ready(QStringLiteral("\\) += [1-9]"));
+    const QRegularExpression timedOut(QStringLiteral("\\) += 0"));
+    const QRegularExpression noWait(QStringLiteral("(^\\d+ poll\\(.*, 0\\) += |\\{tv_sec=0, tv_nsec=0\\})"));
     constexpr int WatchedTimeouts = 50;
+    // A handful would be the change's own; a loop that spins wakes thousands of times, and may
+    // keep the probe's timer from ever timing out: the watch ends once there are more.
+    constexpr int MostWakes = 10;
     QStringList wakes;
     int timeouts = 0;
+    const auto watched = [&] { return timeouts >= WatchedTimeouts || wakes.size() > MostWakes; };
     QElapsedTimer waited;
     waited.start();
-    while (timeouts < WatchedTimeouts && waited.elapsed() < 30000 && traced.state() == QProcess::Running) {
+    while (!watched() && waited.elapsed() < 30000 && traced.state() == QProcess::Running) {
         Sleep(50);
         QFile file(log);
         if (!file.open(QIODevice::ReadOnly))
             continue;
         wakes.clear();
         timeouts = 0;
-        for (const QString& line : QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts)) {
-            if (timeouts >= WatchedTimeouts)
+        for (const QString& call : JoinedCalls(QString::fromUtf8(file.readAll()))) {
+            if (watched())
                 break;
-            if (line.contains(ready))
-                wakes << line;
-            else if (line.contains(timedOut))
+            if (call.contains(ready) || (call.contains(timedOut) && call.contains(noWait)))
+                wakes << call;
+            else if (call.contains(timedOut))
                 ++timeouts;
         }
     }
@@ -101,10 +128,11 @@ TEST_P(IdleAfterAChange, ItsThreadsWaitAndDoNotSpin)
                                                  << traced.readAllStandardError().toStdString();
     traced.terminate();
     ASSERT_TRUE(traced.waitForFinished(5000));
-    ASSERT_GE(timeouts, WatchedTimeouts) << "strace saw too little of the program in 30 s to count its wakes";
-    // A handful would be the change's own; a loop that spins wakes thousands of times.
-    EXPECT_LE(wakes.size(), 10) << wakes.size() << " wakes in a second, such as:\n"
-                                << wakes.mid(0, 10).join('\n').toStdString();
+    ASSERT_TRUE(watched()) << "strace saw too little of the program in 30 s to count its wakes: " << timeouts
+                           << " of the probe's timeouts, " << wakes.size() << " wakes";
+    EXPECT_LE(wakes.size(), MostWakes) << wakes.size() << " wakes within " << timeouts
+                                       << " of the probe's 20 ms timeouts, such as:\n"
+                                       << wakes.mid(0, 10).join('\n').toStdString();
     EXPECT_EQ(Program().state(), QProcess::Running);
 }
 

@@ -1,9 +1,10 @@
 // What the program relies on the component layer for, through the layer alone, so that the same
 // cases run on every platform's layer (Qt Widgets here, Win32 under Wine): a failure in a handler
 // reported under the application title, Click whatever the enabled state and the user's click
-// only on an enabled button, the timers' floor, start and failure, ticks inside a modal showing,
-// and the list box's reading, appending and refusals. The platform's side of a click or a timer
-// is looked at through LayerProbes.h. What only Qt shows is in ComponentLayerTest.cpp.
+// only on an enabled button of an enabled form, the timers' floor, start and failure, ticks
+// inside a modal showing, and the list box's reading, appending and refusals. The platform's side
+// of a click or a timer is looked at through LayerProbes.h. What only Qt shows is in
+// ComponentLayerTest.cpp.
 #include "LayerFixture.h"
 #include "LayerProbes.h"
 
@@ -55,6 +56,11 @@ TEST_F(LayerContract, TheUserCannotClickADisabledButtonAndAFailureInAClickIsRepo
     probe::UserClick(button);
     EXPECT_EQ(clicks, 0) << "a disabled button was clicked";
     button.SetEnabled(true);
+    // As behind a modal window: the form disabled, its buttons not.
+    form.SetEnabled(false);
+    probe::UserClick(button);
+    EXPECT_EQ(clicks, 0) << "a button of a disabled form was clicked";
+    form.SetEnabled(true);
     probe::UserClick(button);
     EXPECT_EQ(clicks, 1) << "an enabled button was not clicked";
     button.OnClick = [](vcl::TObject*) { throw vcl::EConvertError::NotAnInteger("x"); };

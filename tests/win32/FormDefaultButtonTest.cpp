@@ -30,7 +30,37 @@ protected:
         second.SetBounds(150, 40, 75, 25);
         form.SetTabOrder({&text, &first, &second});
         form.Show();
+        // The system hears of the form's activation from the X server, and of an earlier test's
+        // window losing the focus, only when it next looks at its events, which Wine also does
+        // in the middle of a step (after a few hundred sent messages, a count an earlier test
+        // may have run up): the news would take the focus that the step checks. Heard first.
+        ASSERT_TRUE(AwaitActive()) << "the form did not become the active window; active "
+                                   << ::GetActiveWindow() << ", foreground " << ::GetForegroundWindow()
+                                   << ", the form " << vcl::win32::WindowOf(form);
     }
+    // Handles the thread's messages as the program's loop does until the form is the active and
+    // foreground window and nothing more comes while the loop waits (for at most 5 s); whether it
+    // is active then.
+    bool AwaitActive()
+    {
+        HWND window = vcl::win32::WindowOf(form);
+        const auto active = [window] {
+            return ::GetActiveWindow() == window && ::GetForegroundWindow() == window;
+        };
+        const ULONGLONG end = ::GetTickCount64() + 5000;
+        while (::GetTickCount64() < end) {
+            MSG message;
+            while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+                vcl::win32::DispatchToForms(message);
+            const bool was = active();
+            if (!was)
+                ::SetForegroundWindow(window);
+            if (::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT) == WAIT_TIMEOUT && was)
+                return true;
+        }
+        return active();
+    }
+
     // A key or a mouse button as the program's loops hand it on.
     static void Dispatch(UINT message, WPARAM wParam, LPARAM lParam = 0)
     {
@@ -56,7 +86,7 @@ TEST_F(FormDefaultButton, TheRingGoesWithTheFocus)
     struct Step {
         const char* how;
         std::function<void()> move;
-        const vcl::TControl* focused;
+        const vcl::TControl* focused;  // none: the form itself
     };
     const Step steps[] = {
         {"Tab from the text", [&] { ::SetFocus(text.Platform().window); Dispatch(WM_KEYDOWN, VK_TAB); }, &first},
@@ -64,10 +94,14 @@ TEST_F(FormDefaultButton, TheRingGoesWithTheFocus)
         {"a click on the first button", [&] { ClickWithTheMouse(first); }, &first},
         {"the layer's SelectNext", [&] { form.SelectNext(true); }, &second},
         {"Tab back to the text", [&] { Dispatch(WM_KEYDOWN, VK_TAB); }, &text},
+        {"the layer's SetFocus", [&] { second.SetFocus(); }, &second},
+        // As the program disables the button that started a recording: the form takes the focus.
+        {"the focused button disabled", [&] { second.SetEnabled(false); }, nullptr},
     };
     for (const Step& step : steps) {
         step.move();
-        ASSERT_EQ(::GetFocus(), step.focused->Platform().window) << step.how;
+        ASSERT_EQ(::GetFocus(), step.focused ? step.focused->Platform().window : vcl::win32::WindowOf(form))
+            << step.how;
         EXPECT_EQ(WearsTheRing(first), step.focused == &first) << step.how << ": the first button";
         EXPECT_EQ(WearsTheRing(second), step.focused == &second) << step.how << ": the second button";
     }

@@ -87,8 +87,10 @@ TButton::TButton(TForm& owner)
 {
     impl_->command = [this](UINT code) {
         // The button's own handling of BM_CLICK clicks it also while it is disabled (seen under
-        // Wine): another program's click, or a screen reader's, must not do what the user cannot.
-        if (code == BN_CLICKED && ::IsWindowEnabled(impl_->window))
+        // Wine), and while its form is (behind a modal window, its buttons stay enabled): another
+        // program's click, or a screen reader's, must not do what the user cannot.
+        if (code == BN_CLICKED && ::IsWindowEnabled(impl_->window) &&
+            ::IsWindowEnabled(::GetAncestor(impl_->window, GA_ROOT)))
             RunGuarded([this] { Click(); });
     };
 }

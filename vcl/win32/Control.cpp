@@ -55,6 +55,7 @@ void TControl::SetEnabled(bool enabled)
     if (!enabled && ::GetFocus() == impl_->window)
         ::SetFocus(::GetParent(impl_->window));
     ::EnableWindow(impl_->window, enabled);
+    win32::MarkDefaultButton(owner_.Platform());
 }
 
 bool TControl::Visible() const
@@ -70,6 +71,7 @@ bool TControl::Focused() const
 void TControl::SetFocus()
 {
     ::SetFocus(impl_->window);
+    win32::MarkDefaultButton(owner_.Platform());
 }
 
 namespace win32 {

@@ -101,13 +101,14 @@ void FocusControl(HWND control)
     ::SetFocus(control);
 }
 
-// The push button that has the focus is the default one, drawn with the default ring, and the
-// others are not, as the dialog manager keeps them: the ring shows what Enter clicks (DM_GETDEFID
-// answers with the focused button). Left as it was while the focus is in no control of the form.
+}  // namespace
+
+namespace win32 {
+
 void MarkDefaultButton(TForm::Impl& form)
 {
     HWND focus = ::GetFocus();
-    if (!focus || !::IsChild(form.window.get(), focus) || focus == form.markedFocus)
+    if (!focus || (focus != form.window.get() && !::IsChild(form.window.get(), focus)) || focus == form.markedFocus)
         return;
     form.markedFocus = focus;
     for (const TControl::Impl* control : form.controls) {
@@ -119,6 +120,10 @@ void MarkDefaultButton(TForm::Impl& form)
             ::SendMessageW(control->window, BM_SETSTYLE, marked ? BS_PUSHBUTTON : BS_DEFPUSHBUTTON, TRUE);
     }
 }
+
+}  // namespace win32
+
+namespace {
 
 LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -138,7 +143,7 @@ LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
         if (next && ::IsChild(window, next))
             FocusControl(next);
         if (form) {
-            MarkDefaultButton(form->Platform());
+            win32::MarkDefaultButton(form->Platform());
             ScrollFocusIntoView(form->Platform());
         }
         return 0;
@@ -182,7 +187,7 @@ LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
                     remembered = ::GetNextDlgTabItem(window, nullptr, FALSE);
                 if (remembered)
                     ::SetFocus(remembered);
-                MarkDefaultButton(form->Platform());
+                win32::MarkDefaultButton(form->Platform());
             }
         }
         return 0;
@@ -394,7 +399,7 @@ void TForm::SelectNext(bool forward)
     HWND next = ::GetNextDlgTabItem(impl_->window.get(), ::GetFocus(), !forward);
     if (next)
         ::SetFocus(next);
-    MarkDefaultButton(*impl_);
+    win32::MarkDefaultButton(*impl_);
     ScrollFocusIntoView(*impl_);
 }
 
@@ -543,7 +548,7 @@ void DispatchToForms(MSG& message)
     TForm* form = toForm ? FormOf(root) : nullptr;
     if (toForm && ::IsDialogMessageW(root, &message)) {
         if (form) {
-            MarkDefaultButton(form->Platform());
+            win32::MarkDefaultButton(form->Platform());
             ScrollFocusIntoView(form->Platform());
         }
         return;
@@ -552,7 +557,7 @@ void DispatchToForms(MSG& message)
     ::DispatchMessageW(&message);
     // The focus may have moved by the mouse (a click on a button takes it).
     if (form && FormOf(root) == form)
-        MarkDefaultButton(form->Platform());
+        win32::MarkDefaultButton(form->Platform());
 }
 
 void SetIcons(TForm::Impl& form)

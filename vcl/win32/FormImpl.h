@@ -92,6 +92,11 @@ HWND WindowOf(const TForm& form);
 // Hands a message of a loop to the dialog manager of the form it is for (Tab, Enter, Space, access
 // keys), or else translates and dispatches it.
 void DispatchToForms(MSG& message);
+// The push button that has the focus is the default one, drawn with the default ring, and the
+// others are not, as the dialog manager keeps them: the ring shows what Enter clicks (DM_GETDEFID
+// answers with the focused button). With the focus on the form itself (its focused control was
+// disabled) no button wears it; with the focus in another window it is left as it was.
+void MarkDefaultButton(TForm::Impl& form);
 // Shows the program's icon on the form at the sizes of its DPI.
 void SetIcons(TForm::Impl& form);
 // Every control of the form where its designed bounds say, at the form's DPI.
