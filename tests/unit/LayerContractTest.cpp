@@ -105,13 +105,18 @@ TEST_F(LayerContract, TimerTicksCallOnTimer)
 }
 
 // A loop of one's own (the tick bench's) sleeps in HandleMessage until an event comes: a loop
-// that spun instead would call it thousands of times between two ticks.
+// that spun instead would call it thousands of times between two ticks. One call may handle more
+// than one tick (one that fell due while the last ran, on a busy machine); none comes after the
+// timer was disabled.
 TEST_F(LayerContract, HandleMessageSleepsUntilATickComesAndHandlesIt)
 {
     vcl::TTimer timer(form);
     timer.SetInterval(1);
     int ticks = 0;
-    timer.OnTimer = [&](vcl::TObject*) { ++ticks; };
+    timer.OnTimer = [&](vcl::TObject*) {
+        if (++ticks == 3)
+            timer.SetEnabled(false);
+    };
     timer.SetEnabled(true);
     int calls = 0;
     while (ticks < 3 && calls < 100000) {
