@@ -1,6 +1,7 @@
 // Playing a recording back as the check boxes ask (over and over, with the main window hidden),
 // and "Smazat" emptying the list, seen from outside: the pointer's path, the program's windows and
 // its buttons.
+#include "Ending.h"
 #include "Harness.h"
 #include "MainWindowFixture.h"
 
@@ -240,9 +241,7 @@ TEST_P(Closing, EndsTheProgramWithExitCodeZeroAndNoButtonHeld)
         ASSERT_TRUE(WaitUntil([&] { return lines.Count() >= 5; })) << DescribeWindow(window);
     }
     ::PostMessageW(window, WM_CLOSE, 0, 0);
-    const auto code = process->WaitForExit();
-    ASSERT_TRUE(code.has_value()) << "the process did not end\n" << DescribeWindow(window);
-    EXPECT_EQ(*code, 0u);
+    ASSERT_TRUE(EndedCleanly(*process));
     EXPECT_EQ(::GetAsyncKeyState(VK_LBUTTON) & 0x8000, 0) << "the left button is held down";
     EXPECT_EQ(::GetAsyncKeyState(VK_RBUTTON) & 0x8000, 0) << "the right button is held down";
 }
