@@ -54,8 +54,7 @@ Process::Process(const std::wstring& path, const std::wstring& arguments, int sh
         throw std::runtime_error("cannot make a file for the program's output (error " +
                                  std::to_string(::GetLastError()) + ")");
     outputPath_ = file;
-    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
-    output_.reset(::CreateFileW(file, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherited,
+    output_.reset(::CreateFileW(file, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY, nullptr));
     if (output_.get() == INVALID_HANDLE_VALUE) {
         output_.release();
@@ -63,13 +62,23 @@ Process::Process(const std::wstring& path, const std::wstring& arguments, int sh
         throw std::runtime_error("cannot open the file for the program's output (error " +
                                  std::to_string(::GetLastError()) + ")");
     }
+    // Inheritable only for the moment of the start, so that no other child gets it.
+    HANDLE inheritable = nullptr;
+    if (!::DuplicateHandle(::GetCurrentProcess(), output_.get(), ::GetCurrentProcess(), &inheritable, 0, TRUE,
+                           DUPLICATE_SAME_ACCESS)) {
+        output_.reset();
+        ::DeleteFileW(file);
+        throw std::runtime_error("cannot hand the program its output file (error " + std::to_string(::GetLastError()) +
+                                 ")");
+    }
+    const UniqueHandle inheritableOutput(inheritable);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW | STARTF_USESTDHANDLES;
     startup.wShowWindow = static_cast<WORD>(showCommand);
     startup.hStdInput = nullptr;
-    startup.hStdOutput = output_.get();
-    startup.hStdError = output_.get();
+    startup.hStdOutput = inheritable;
+    startup.hStdError = inheritable;
     PROCESS_INFORMATION info{};
     std::wstring commandLine = L"\"" + path + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
     // Wine's CreateProcess waits until the new process's loader has reported in, and fails with

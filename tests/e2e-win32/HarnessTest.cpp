@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace e2e {
@@ -143,19 +144,24 @@ TEST_F(MainWindow, ClosingTheWindowEndsTheProcessWithExitCodeZero)
     EXPECT_TRUE(EndedCleanly(*process));
 }
 
-// What a program writes reaches the test, and an ending that is not clean says how it ended and
+// What a program writes reaches the test, from a console program and from one of the windows
+// subsystem (the stand-in, as the program), and an ending that is not clean says how it ended and
 // what the program wrote.
 TEST(ProgramOutput, AFailedEndingShowsTheExitCodeAndWhatTheProgramWrote)
 {
     wchar_t system[MAX_PATH] = L"";
     ASSERT_NE(::GetSystemDirectoryW(system, MAX_PATH), 0u);
-    Process failing(std::wstring(system) + L"\\cmd.exe", L"/c echo what went wrong 1>&2 & exit 3");
-    const testing::AssertionResult ending = EndedCleanly(failing);
-    EXPECT_FALSE(ending);
-    EXPECT_NE(std::string(ending.message()).find("exit code 3"), std::string::npos) << ending.message();
-    EXPECT_NE(std::string(ending.message()).find("what went wrong"), std::string::npos) << ending.message();
-
-    Process quiet(std::wstring(system) + L"\\cmd.exe", L"/c exit 0");
+    const std::wstring console = std::wstring(system) + L"\\cmd.exe";
+    const std::wstring windowed = NextToTheTests(L"mivoro-standin.exe");
+    for (const auto& [path, arguments] : {std::pair{console, std::wstring(L"/c echo what went wrong 1>&2 & exit 3")},
+                                          std::pair{windowed, std::wstring(L"--fail-with=what went wrong")}}) {
+        Process failing(path, arguments);
+        const testing::AssertionResult ending = EndedCleanly(failing);
+        EXPECT_FALSE(ending) << Narrow(path);
+        EXPECT_NE(std::string(ending.message()).find("exit code 3"), std::string::npos) << ending.message();
+        EXPECT_NE(std::string(ending.message()).find("what went wrong"), std::string::npos) << ending.message();
+    }
+    Process quiet(console, L"/c exit 0");
     EXPECT_TRUE(EndedCleanly(quiet));
 }
 

@@ -241,7 +241,7 @@ TEST_P(Closing, EndsTheProgramWithExitCodeZeroAndNoButtonHeld)
         ASSERT_TRUE(WaitUntil([&] { return lines.Count() >= 5; })) << DescribeWindow(window);
     }
     ::PostMessageW(window, WM_CLOSE, 0, 0);
-    ASSERT_TRUE(EndedCleanly(*process));
+    ASSERT_TRUE(EndedCleanly(*process)) << "\n" << DescribeWindow(window);
     EXPECT_EQ(::GetAsyncKeyState(VK_LBUTTON) & 0x8000, 0) << "the left button is held down";
     EXPECT_EQ(::GetAsyncKeyState(VK_RBUTTON) & 0x8000, 0) << "the right button is held down";
 }

@@ -1,13 +1,18 @@
 // A small Win32 program in the program's place, so that the end-to-end harness is itself tested
 // before the program runs on Windows: a window captioned "Mivoro toy" with a list and buttons laid
 // out as the main window's, that records the pointer into the list every 10 ms from "Jdi" until
-// "Zastav jdění" or K, and plays the list back from "Pusť to", replaying left presses.
+// "Zastav jdění" or K, and plays the list back from "Pusť to", replaying left presses. Started with
+// --fail-with=TEXT it only writes TEXT on standard error and ends with exit code 3, as a program of
+// the windows subsystem that fails at its start.
 #include "vcl/win32/PeriodicTick.h"
 #include "vcl/win32/ReflectedControl.h"
 #include "vcl/win32/TextListView.h"
 
 #include <windows.h>
 
+#include <cstdio>
+#include <cwchar>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -120,8 +125,13 @@ LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR arguments, int showCommand)
 {
+    constexpr wchar_t FailWith[] = L"--fail-with=";
+    if (std::wcsncmp(arguments, FailWith, std::size(FailWith) - 1) == 0) {
+        std::fprintf(stderr, "%ls\n", arguments + std::size(FailWith) - 1);
+        return 3;
+    }
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = &Procedure;
