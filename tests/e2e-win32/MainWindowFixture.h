@@ -2,6 +2,7 @@
 // tests drive found, and a recording made as a person makes one.
 #pragma once
 
+#include "Ending.h"
 #include "Harness.h"
 
 #include <gtest/gtest.h>
@@ -42,8 +43,12 @@ protected:
             const std::string output = process->Output();
             std::fprintf(stderr, "the program's output: %s\n", output.empty() ? "none" : ("\n" + output).c_str());
         }
-        if (process && !process->WaitForExit(std::chrono::milliseconds(0)))
+        // Every test ends with the program closed as a person closes it, whatever it left open (the
+        // about window, a failure box): it ends by itself, with exit code 0 and nothing written.
+        if (process && window && !HasFailure() && !process->WaitForExit(std::chrono::milliseconds(0))) {
             ::PostMessageW(window, WM_CLOSE, 0, 0);
+            EXPECT_TRUE(EndedCleanly(*process)) << "\n" << DescribeWindow(window);
+        }
         process.reset();
     }
 
