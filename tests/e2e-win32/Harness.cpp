@@ -57,19 +57,19 @@ Process::Process(const std::wstring& path, const std::wstring& arguments, int sh
     output_.reset(::CreateFileW(file, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY, nullptr));
     if (output_.get() == INVALID_HANDLE_VALUE) {
+        const DWORD error = ::GetLastError();
         output_.release();
         ::DeleteFileW(file);
-        throw std::runtime_error("cannot open the file for the program's output (error " +
-                                 std::to_string(::GetLastError()) + ")");
+        throw std::runtime_error("cannot open the file for the program's output (error " + std::to_string(error) + ")");
     }
     // Inheritable only for the moment of the start, so that no other child gets it.
     HANDLE inheritable = nullptr;
     if (!::DuplicateHandle(::GetCurrentProcess(), output_.get(), ::GetCurrentProcess(), &inheritable, 0, TRUE,
                            DUPLICATE_SAME_ACCESS)) {
+        const DWORD error = ::GetLastError();
         output_.reset();
         ::DeleteFileW(file);
-        throw std::runtime_error("cannot hand the program its output file (error " + std::to_string(::GetLastError()) +
-                                 ")");
+        throw std::runtime_error("cannot hand the program its output file (error " + std::to_string(error) + ")");
     }
     const UniqueHandle inheritableOutput(inheritable);
     STARTUPINFOW startup{};
