@@ -13,7 +13,7 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev
 if [[ " $* " == *" test "* ]]; then
   packages+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-xserver-utils x11-utils xinput
              clang libclang-rt-dev g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
-             googletest wine wine64 strace appstream dpkg-dev file desktop-file-utils
+             googletest wine wine64 strace appstream dpkg-dev file desktop-file-utils lintian man-db
              openbox dbus-x11 x11-xkb-utils python3 socat)
 fi
 if [[ " $* " == *" screenshot "* ]]; then
