@@ -63,11 +63,15 @@ for size in 16 32 48 64 128 256; do
   file "$scratch/root/usr/share/icons/hicolor/${size}x${size}/apps/mivoro-toy.png" | grep -q "PNG image data, $size x $size" ||
     { echo "the ${size}x${size} icon is not a $size × $size PNG" >&2; exit 1; }
 done
-dpkg-deb -f "$deb" Depends | grep -qE '(^|, )fonts-liberation2(,|$)' ||
-  { echo "$deb does not depend on fonts-liberation2, the font the window is laid out in" >&2; exit 1; }
-readelf -d "$scratch/root/usr/bin/mivoro-toy" | grep -q 'BIND_NOW' ||
+# Each read whole before it is searched: grep -q would end the pipe early, which pipefail fails.
+depends=$(dpkg-deb -f "$deb" Depends)
+grep -qE '(^|, )fonts-liberation2(,|$)' <<<"$depends" ||
+  { echo "$deb does not depend on fonts-liberation2, the font the window is laid out in: $depends" >&2; exit 1; }
+dynamic=$(readelf -d "$scratch/root/usr/bin/mivoro-toy")
+grep -q 'BIND_NOW' <<<"$dynamic" ||
   { echo "the packaged program is not linked with -z now (dpkg-buildflags' hardening)" >&2; exit 1; }
-nm -D "$scratch/root/usr/bin/mivoro-toy" | grep -q '__.*_chk' ||
+symbols=$(nm -D "$scratch/root/usr/bin/mivoro-toy")
+grep -q '__.*_chk' <<<"$symbols" ||
   { echo "the packaged program calls no fortified function (dpkg-buildflags' _FORTIFY_SOURCE)" >&2; exit 1; }
 man --warnings -l "$scratch/root/usr/share/man/man1/mivoro-toy.1.gz" 2>"$scratch/man.log" >/dev/null
 [[ ! -s $scratch/man.log ]] || { cat "$scratch/man.log" >&2; exit 1; }
