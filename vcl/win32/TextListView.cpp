@@ -3,7 +3,6 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cwctype>
 #include <stdexcept>
 #include <string_view>
 
@@ -146,39 +145,13 @@ LRESULT TextListView::OnNotify(const NMHDR& header)
         return 0;
     }
     case LVN_ODFINDITEMW:
-        // Typing in the list moves to the next line that starts with what was typed.
-        return FindPrefix(reinterpret_cast<const NMLVFINDITEMW&>(header));
+        // Typing finds no line, as on every platform: a search reads line after line on the
+        // window's thread (seconds at millions of entries, with the ticks stalled), and entries
+        // are numbers to go through with the arrow keys, not words to type.
+        return -1;
     default:
         return 0;
     }
-}
-
-LRESULT TextListView::FindPrefix(const NMLVFINDITEMW& request) const
-{
-    const LVFINDINFOW& find = request.lvfi;
-    if (!(find.flags & (LVFI_STRING | LVFI_PARTIAL)) || !find.psz || store_.Count() == 0)
-        return -1;
-    const std::wstring_view typed(find.psz);
-    const auto matches = [&](size_t index) {
-        std::string_view line = store_.Line(index);
-        if (line.size() < typed.size())
-            return false;
-        for (size_t i = 0; i < typed.size(); ++i) {
-            if (::towlower(static_cast<unsigned char>(line[i])) != ::towlower(typed[i]))
-                return false;
-        }
-        return (find.flags & LVFI_PARTIAL) || line.size() == typed.size();
-    };
-    const size_t count = store_.Count();
-    const size_t start = request.iStart >= 0 && static_cast<size_t>(request.iStart) < count ? request.iStart : 0;
-    for (size_t step = 0; step < count; ++step) {
-        const size_t index = (start + step) % count;
-        if (matches(index))
-            return static_cast<LRESULT>(index);
-        if (!(find.flags & LVFI_WRAP) && index + 1 == count)
-            break;
-    }
-    return -1;
 }
 
 void TextListView::FitColumn()

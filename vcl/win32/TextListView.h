@@ -55,8 +55,6 @@ private:
     bool ShowsDifferently() const;
     // Tells the list view the store's count, if it does not know it yet.
     void CatchUp();
-    // The first line from the search's start that begins with (or is) the typed text, or -1.
-    LRESULT FindPrefix(const NMLVFINDITEMW& request) const;
 
     UniqueWindow view_;
     TextStore& store_;
