@@ -3,8 +3,8 @@
 // readers still see a list of the entries.
 #include "vcl/Button.h"
 #include "vcl/Form.h"
+#include "vcl/LineCatchUp.h"
 #include "vcl/ListBox.h"
-#include "vcl/qt/TextListModel.h"
 #include "vcl/qt/Widgets.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +48,7 @@ protected:
     {
         QElapsedTimer waited;
         waited.start();
-        while (waited.elapsed() < vcl::qt::TextListModel::CatchUpMs + 50 ||
+        while (waited.elapsed() < vcl::LineCatchUp::CatchUpMs + 50 ||
                (ToldRows() != list.Items().Count() && waited.elapsed() < 5000))
             QApplication::processEvents(QEventLoop::AllEvents, 10);
     }

@@ -1,5 +1,5 @@
-// The list view of the Win32 layer on its own: its column across the whole list, and typing in
-// it. What every platform's list shows its readers and its user: ListBoxContractTest.cpp.
+// The list view of the Win32 layer on its own: its column across the whole list, lines below the
+// view reaching it later, and typing in it. What every platform's list shows its readers and its user: ListBoxContractTest.cpp.
 #include "vcl/win32/TextListView.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +52,32 @@ protected:
             list_->Append(std::to_string(list_->Count()) + ",7");
     }
 
+    // How many lines the list view knows of, read from its scroll bar: not a question to the list
+    // view, which would bring it up to date first.
+    int KnownLines() const
+    {
+        SCROLLINFO scroll{};
+        scroll.cbSize = sizeof scroll;
+        scroll.fMask = SIF_RANGE;
+        if (!::GetScrollInfo(list_->Handle(), SB_VERT, &scroll))
+            return -1;
+        return scroll.nMax + 1;
+    }
+    // Handles the thread's messages, as the program's loop does, until the list view knows of
+    // lines lines; 5 s at most on a busy machine.
+    void AwaitKnownLines(int lines) const
+    {
+        const DWORD start = ::GetTickCount();
+        while (KnownLines() != lines && ::GetTickCount() - start < 5000) {
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+            MSG message;
+            while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                ::TranslateMessage(&message);
+                ::DispatchMessageW(&message);
+            }
+        }
+    }
+
     HWND parent_ = nullptr;
     vcl::TextStore store_;
     std::unique_ptr<TextListView> list_;
@@ -71,6 +97,19 @@ TEST_F(ListFixture, TheColumnSpansTheListAtAnyWidth)
     RECT client{};
     ::GetClientRect(list_->Handle(), &client);
     EXPECT_EQ(ListView_GetColumnWidth(list_->Handle(), 0), client.right);
+}
+
+TEST_F(ListFixture, LinesBelowTheViewReachTheListViewUnasked)
+{
+    AppendNumbered(100);
+    ASSERT_EQ(ListView_GetItemCount(list_->Handle()), 100) << "asked, the list view has every line";
+    ASSERT_EQ(KnownLines(), 100);
+    // Below the view of a long list scrolled to its top: what shows stays the same, and still the
+    // list view hears of them, for the scroll range and for whatever reads it without asking.
+    AppendNumbered(3);
+    AwaitKnownLines(103);
+    EXPECT_EQ(KnownLines(), 103) << "without anyone asking, within the catch-up time";
+    EXPECT_EQ(ListView_GetTopIndex(list_->Handle()), 0) << "appending does not scroll";
 }
 
 TEST_F(ListFixture, TypingMovesToNoLine)

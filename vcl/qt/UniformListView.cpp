@@ -68,7 +68,7 @@ QSize UniformListView::ItemSize() const
 
 bool UniformListView::ShowsRow(qint64 row) const
 {
-    return isVisible() && row * RowHeight() < Scrolled() + viewport()->height();
+    return isVisible() && (row * RowHeight() < Scrolled() + viewport()->height() || verticalScrollBar()->maximum() == 0);
 }
 
 int UniformListView::RowsPerPage() const

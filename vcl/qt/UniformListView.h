@@ -27,7 +27,8 @@ public:
     void keyboardSearch(const QString& search) override;
 
     // Whether the view shows a row at that number now, or would if the row were there: the view
-    // is visible and the row's top is above the bottom of the viewport.
+    // is visible and the row's top is above the bottom of the viewport, or the row brings the
+    // scroll bar (every row the view has fits).
     bool ShowsRow(qint64 row) const;
 
 protected:

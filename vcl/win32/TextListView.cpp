@@ -10,6 +10,8 @@ namespace vcl::win32 {
 namespace {
 
 constexpr UINT_PTR SubclassId = 1;
+// The list's own timer on the list view's window, apart from the list view's timers.
+constexpr UINT_PTR CatchUpTimerId = 0x4C494E45;
 
 }  // namespace
 
@@ -48,13 +50,18 @@ void TextListView::Append(std::string_view line)
         throw std::length_error("the list is full");
     store_.Reserve(line.size());
     store_.Append(line);
-    if (ShowsDifferently())
+    const int wait = schedule_.WaitAfterLine(ShowsNextLine());
+    if (wait == 0)
         CatchUp();
+    else if (!catchUpTimerSet_)
+        catchUpTimerSet_ = ::SetTimer(view_.get(), CatchUpTimerId, static_cast<UINT>(wait), nullptr) != 0;
 }
 
 void TextListView::Clear()
 {
     store_.Clear();
+    StopCatchUpTimer();
+    schedule_.Told();
     shown_ = 0;
     // A list view that refused a count once is asked again: the limit is its own, not the store's.
     limit_ = MaximumShown;
@@ -63,45 +70,34 @@ void TextListView::Clear()
     catchingUp_ = false;
 }
 
-bool TextListView::ShowsDifferently() const
+bool TextListView::ShowsNextLine() const
 {
     // Read from the scroll bar, which the list view keeps at the first line in view (pos) and
     // the lines a page holds (page); asking it costs nothing, unlike a message to the list view.
-    HWND view = view_.get();
     SCROLLINFO scroll{};
     scroll.cbSize = sizeof scroll;
-    scroll.fMask = SIF_ALL;
-    if (!::GetScrollInfo(view, SB_VERT, &scroll) || scroll.nPage == 0)
+    scroll.fMask = SIF_PAGE | SIF_POS;
+    if (!::GetScrollInfo(view_.get(), SB_VERT, &scroll) || scroll.nPage == 0)
         return true;
-    const size_t count = store_.Count();
     const size_t page = scroll.nPage;
-    const size_t top = static_cast<size_t>(std::max(0, scroll.nPos));
-    // The new lines, or some of them, are in view.
-    if (shown_ < top + page)
-        return true;
-    // The scroll bar is about to appear.
-    if (shown_ <= page)
-        return true;
-    SCROLLBARINFO bar{};
-    bar.cbSize = sizeof bar;
-    if (!::GetScrollBarInfo(view, OBJID_VSCROLL, &bar) || (bar.rgstate[0] & STATE_SYSTEM_INVISIBLE))
-        return true;
-    const long long track = (bar.rcScrollBar.bottom - bar.rcScrollBar.top) - 2LL * bar.dxyLineButton;
-    const long long thumb = bar.xyThumbBottom - bar.xyThumbTop;
-    // The thumb's length in proportion to the page, where it is above its least length; and its
-    // place in proportion to the first line in view. Both as the scroll bar works them out, near
-    // enough to tell whether a longer list moves a pixel.
-    const auto length = [&](size_t lines) { return track * static_cast<long long>(page) / static_cast<long long>(lines); };
-    const auto place = [&](size_t lines) {
-        return (track - thumb) * static_cast<long long>(top) / static_cast<long long>(lines - page);
-    };
-    return length(shown_) != length(count) || place(shown_) != place(count);
+    return shown_ <= page || shown_ < static_cast<size_t>(std::max(0, scroll.nPos)) + page;
+}
+
+void TextListView::StopCatchUpTimer()
+{
+    if (catchUpTimerSet_)
+        ::KillTimer(view_.get(), CatchUpTimerId);
+    catchUpTimerSet_ = false;
 }
 
 void TextListView::CatchUp()
 {
+    if (catchingUp_)
+        return;
+    StopCatchUpTimer();
+    schedule_.Told();
     const size_t count = std::min(store_.Count(), limit_);
-    if (shown_ == count || catchingUp_)
+    if (shown_ == count)
         return;
     catchingUp_ = true;
     // Neither repaints the whole list nor scrolls it: only new lines in view are painted.
@@ -166,6 +162,10 @@ LRESULT CALLBACK TextListView::Subclass(HWND window, UINT message, WPARAM wParam
                                         DWORD_PTR self)
 {
     auto* list = reinterpret_cast<TextListView*>(self);
+    if (message == WM_TIMER && wParam == CatchUpTimerId) {
+        list->CatchUp();
+        return 0;
+    }
     // Whoever asks the list view anything, or acts on it, finds every line there.
     const bool asks = (message >= LVM_FIRST && message < LVM_FIRST + 0x100) || message == WM_GETOBJECT;
     const bool acts = (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
