@@ -100,29 +100,37 @@ void TextListView::CatchUp()
     if (shown_ == count)
         return;
     catchingUp_ = true;
-    // Neither repaints the whole list nor scrolls it: only new lines in view are painted.
-    const DWORD flags = LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL;
-    if (ListView_SetItemCountEx(view_.get(), static_cast<int>(count), flags)) {
+    if (SetCount(count)) {
         shown_ = count;
     } else {
         // Refused. Lines reach the list view now and then, so the refused count can be far above
         // the last it took, and the limit anywhere between them: the most it takes is sought
         // between the two, and shown. (A refused count has been seen to leave a list view with
         // none, so the count found is set last.)
-        size_t taken = shown_;
-        size_t refused = count;
-        while (refused - taken > 1) {
-            const size_t middle = taken + (refused - taken) / 2;
-            if (ListView_SetItemCountEx(view_.get(), static_cast<int>(middle), flags))
-                taken = middle;
-            else
-                refused = middle;
-        }
-        limit_ = taken;
-        ListView_SetItemCountEx(view_.get(), static_cast<int>(taken), flags);
-        shown_ = taken;
+        limit_ = MostTaken(shown_, count);
+        SetCount(limit_);
+        shown_ = limit_;
     }
     catchingUp_ = false;
+}
+
+bool TextListView::SetCount(size_t count)
+{
+    // Neither repaints the whole list nor scrolls it: only new lines in view are painted.
+    const DWORD flags = LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL;
+    return ListView_SetItemCountEx(view_.get(), static_cast<int>(count), flags) != FALSE;
+}
+
+size_t TextListView::MostTaken(size_t taken, size_t refused)
+{
+    while (refused - taken > 1) {
+        const size_t middle = taken + (refused - taken) / 2;
+        if (SetCount(middle))
+            taken = middle;
+        else
+            refused = middle;
+    }
+    return taken;
 }
 
 LRESULT TextListView::OnNotify(const NMHDR& header)

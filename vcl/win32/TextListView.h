@@ -56,6 +56,10 @@ private:
     bool ShowsNextLine() const;
     // Tells the list view the store's count, if it does not know it yet.
     void CatchUp();
+    // Tells the list view a count; false when it refuses it.
+    bool SetCount(size_t count);
+    // The most lines the list view takes, between a count it took and one it refused.
+    size_t MostTaken(size_t taken, size_t refused);
     void StopCatchUpTimer();
 
     UniqueWindow view_;
