@@ -33,9 +33,9 @@ std::uint32_t ColourOf(char letter)
 }
 
 template <std::size_t Rows>
-IconImage FromRows(const char* const (&rows)[Rows])
+vcl::TPicture FromRows(const char* const (&rows)[Rows])
 {
-    IconImage image;
+    vcl::TPicture image;
     image.height = static_cast<int>(Rows);
     for (const char* row : rows) {
         int width = 0;
@@ -106,22 +106,22 @@ const char* const HelpGlyphRows[] = {
 
 }  // namespace
 
-IconImage ApplicationIconArt()
+vcl::TPicture ApplicationIconArt()
 {
     return FromRows(ApplicationIconRows);
 }
 
-IconImage HelpGlyphArt()
+vcl::TPicture HelpGlyphArt()
 {
     return FromRows(HelpGlyphRows);
 }
 
-IconImage HelpGlyphDisabledArt()
+vcl::TPicture HelpGlyphDisabledArt()
 {
     // As a disabled bitmap button shows its glyph: the question mark without its shadow once in
     // white, one pixel down and right, and again in grey over it.
-    const IconImage glyph = HelpGlyphArt();
-    IconImage embossed{glyph.width, glyph.height, std::vector<std::uint32_t>(glyph.argb.size(), Transparent)};
+    const vcl::TPicture glyph = HelpGlyphArt();
+    vcl::TPicture embossed{glyph.width, glyph.height, std::vector<std::uint32_t>(glyph.argb.size(), Transparent)};
     const auto painted = [&glyph](int x, int y) {
         const std::uint32_t colour = glyph.argb[y * glyph.width + x];
         return colour == Cyan || colour == Teal;

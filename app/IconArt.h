@@ -2,24 +2,16 @@
 // help button's glyph. Each platform's component layer turns them into its own icon objects.
 #pragma once
 
-#include <cstdint>
-#include <vector>
+#include "vcl/Graphics.h"
 
 namespace app {
 
-// Pixels row by row from the top-left, each 0xAARRGGBB (alpha 0 = transparent).
-struct IconImage {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> argb;
-};
-
 // 32 × 32 in at most 16 colours, opaque: a white mouse-pointer arrow on a cyan disc over red, blue
 // and green.
-IconImage ApplicationIconArt();
+vcl::TPicture ApplicationIconArt();
 // 18 × 18: a question mark in cyan, teal and dark blue on a transparent background.
-IconImage HelpGlyphArt();
+vcl::TPicture HelpGlyphArt();
 // 18 × 18: the same question mark embossed in grey and white, for a disabled button.
-IconImage HelpGlyphDisabledArt();
+vcl::TPicture HelpGlyphDisabledArt();
 
 }  // namespace app

@@ -19,7 +19,7 @@ int main(int argc, char** argv)
         return 2;
     }
     // A palette image, as the icon has 16 colours: the PNGs keep them and stay small.
-    app::IconImage art = app::ApplicationIconArt();
+    vcl::TPicture art = app::ApplicationIconArt();
     const QImage icon = QImage(reinterpret_cast<const uchar*>(art.argb.data()), art.width, art.height, QImage::Format_ARGB32)
                             .convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
     for (int i = 3; i < arguments.size(); ++i) {

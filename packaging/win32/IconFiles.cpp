@@ -61,7 +61,7 @@ bool Transparent(std::uint32_t argb)
 }
 
 // The AND mask of an icon image: 1 where the pixel is transparent, rows bottom-up.
-void Mask(Bytes& out, const app::IconImage& image)
+void Mask(Bytes& out, const vcl::TPicture& image)
 {
     const int rowBytes = RowBytes(image.width, 1);
     for (int y = image.height - 1; y >= 0; --y) {
@@ -74,7 +74,7 @@ void Mask(Bytes& out, const app::IconImage& image)
     }
 }
 
-std::vector<std::uint8_t> SixteenColourImage(const app::IconImage& image)
+std::vector<std::uint8_t> SixteenColourImage(const vcl::TPicture& image)
 {
     std::vector<std::uint32_t> palette;
     for (std::uint32_t argb : image.argb) {
@@ -112,7 +112,7 @@ std::vector<std::uint8_t> SixteenColourImage(const app::IconImage& image)
     return out.Take();
 }
 
-void TrueColourPixels(Bytes& out, const app::IconImage& image)
+void TrueColourPixels(Bytes& out, const vcl::TPicture& image)
 {
     for (int y = image.height - 1; y >= 0; --y) {
         for (int x = 0; x < image.width; ++x)
@@ -120,7 +120,7 @@ void TrueColourPixels(Bytes& out, const app::IconImage& image)
     }
 }
 
-std::vector<std::uint8_t> TrueColourImage(const app::IconImage& image)
+std::vector<std::uint8_t> TrueColourImage(const vcl::TPicture& image)
 {
     Bytes out;
     const int maskBytes = RowBytes(image.width, 1) * image.height;
@@ -133,9 +133,9 @@ std::vector<std::uint8_t> TrueColourImage(const app::IconImage& image)
 
 }  // namespace
 
-app::IconImage Scaled(const app::IconImage& image, int size)
+vcl::TPicture Scaled(const vcl::TPicture& image, int size)
 {
-    app::IconImage scaled{size, size, std::vector<std::uint32_t>(static_cast<std::size_t>(size * size))};
+    vcl::TPicture scaled{size, size, std::vector<std::uint32_t>(static_cast<std::size_t>(size * size))};
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             const int fromX = x * image.width / size;
@@ -147,7 +147,7 @@ app::IconImage Scaled(const app::IconImage& image, int size)
     return scaled;
 }
 
-std::vector<std::uint8_t> IcoFile(const app::IconImage& image, const std::vector<int>& sizes)
+std::vector<std::uint8_t> IcoFile(const vcl::TPicture& image, const std::vector<int>& sizes)
 {
     std::vector<std::vector<std::uint8_t>> images;
     std::vector<int> colourCounts;
@@ -178,7 +178,7 @@ std::vector<std::uint8_t> IcoFile(const app::IconImage& image, const std::vector
     return out.Take();
 }
 
-std::vector<std::uint8_t> BmpFile(const std::vector<app::IconImage>& images)
+std::vector<std::uint8_t> BmpFile(const std::vector<vcl::TPicture>& images)
 {
     const int width = images.front().width;
     const int height = images.front().height;
@@ -186,7 +186,7 @@ std::vector<std::uint8_t> BmpFile(const std::vector<app::IconImage>& images)
         if (image.width != width || image.height != height)
             throw std::invalid_argument("the glyph's images differ in size");
     }
-    app::IconImage strip{width * static_cast<int>(images.size()), height, {}};
+    vcl::TPicture strip{width * static_cast<int>(images.size()), height, {}};
     strip.argb.resize(static_cast<std::size_t>(strip.width * height));
     for (std::size_t i = 0; i < images.size(); ++i) {
         for (int y = 0; y < height; ++y) {

@@ -14,13 +14,13 @@ namespace packaging {
 // image itself is stored in 16 colours (4 bits a pixel with a palette, transparency in the mask),
 // as the icon was drawn; the others in 32-bit colour with alpha. Throws std::invalid_argument
 // when the image has more than 16 colours.
-std::vector<std::uint8_t> IcoFile(const app::IconImage& image, const std::vector<int>& sizes);
+std::vector<std::uint8_t> IcoFile(const vcl::TPicture& image, const std::vector<int>& sizes);
 
 // A 32-bit bitmap with alpha of the images side by side, in the order given: a bitmap button's
 // glyph, its normal look first, then the disabled one. All images have the same size.
-std::vector<std::uint8_t> BmpFile(const std::vector<app::IconImage>& images);
+std::vector<std::uint8_t> BmpFile(const std::vector<vcl::TPicture>& images);
 
 // The image scaled to size × size by nearest neighbour.
-app::IconImage Scaled(const app::IconImage& image, int size);
+vcl::TPicture Scaled(const vcl::TPicture& image, int size);
 
 }  // namespace packaging
