@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -180,9 +181,18 @@ TEST_F(EveryPress, WithTheButtonsSwappedTheMousesLeftButtonIsRecordedAsLklikAndI
     // The buttons are those of the mouse, as MOUSEEVENTF_LEFTDOWN names them and as playback
     // presses them again: the left one is recorded as lklik whatever the swap makes of it.
     const SwappedButtons swapped;
+    // The swap is in effect: a window under the pointer gets the mouse's left button as a right click.
+    ClickWitness witness(RECT{spot.x - 20, spot.y - 20, spot.x + 20, spot.y + 20});
     ASSERT_TRUE(StartRecording());
     ClickEntries entries(list);
     QuickClick(true);
+    ASSERT_TRUE(WaitUntil([&] {
+        witness.Pump(std::chrono::milliseconds(5));
+        return !witness.Presses().empty();
+    })) << "the witness saw no press";
+    // Wine 8 swaps no buttons of SendInput's: there only Windows itself can show this.
+    if (witness.Presses().front().left)
+        GTEST_SKIP() << "the system did not swap the buttons: its left button came to a window as a left click";
     ASSERT_TRUE(entries.WaitForClick(1, TicksToShowAClick)) << "the quick left click was not recorded";
     QuickClick(false);
     ASSERT_TRUE(entries.WaitForClick(2, TicksToShowAClick)) << "the quick right click was not recorded: "
