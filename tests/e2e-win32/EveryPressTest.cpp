@@ -4,6 +4,7 @@
 // session; the left button as the mouse's left one when the buttons are swapped; nothing pressed
 // while idle; and a recording that goes on, and says why, when the system refuses Raw Input.
 #include "Harness.h"
+#include "Keyboard.h"
 #include "MainWindowFixture.h"
 
 #include <gtest/gtest.h>
@@ -159,9 +160,12 @@ TEST_F(EveryPress, FortyQuickClicksBesideAProgramPollingTheLeftButtonGiveFortyCl
 TEST_F(EveryPress, AQuickTapOfKBesideAProgramPollingKStopsTheRecording)
 {
     const auto poller = StartPoller({'K'});
+    // K is typed into another program's window, which has the keyboard.
+    ClickWitness inFront(RECT{spot.x - 20, spot.y - 20, spot.x + 20, spot.y + 20});
     int stopped = 0;
     for (int round = 0; round < 10; ++round) {
         ASSERT_TRUE(StartRecording());
+        ASSERT_TRUE(BringToForeground(inFront.Handle())) << "the test's window did not come in front";
         RemoteListView lines(list);
         const int from = lines.Count();
         ASSERT_TRUE(WaitUntil([&] { return lines.Count() >= from + 3; })) << "the recording stalled";
