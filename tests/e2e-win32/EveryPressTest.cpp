@@ -67,7 +67,7 @@ private:
     int lastClickAt_ = 0;
 };
 
-std::string Narrow(const std::vector<std::wstring>& texts)
+std::string JoinedEntries(const std::vector<std::wstring>& texts)
 {
     std::string joined;
     for (const std::wstring& text : texts)
@@ -154,7 +154,7 @@ TEST_F(EveryPress, FortyQuickClicksBesideAProgramPollingTheLeftButtonGiveFortyCl
     ASSERT_TRUE(Stopped()) << "K did not stop the recording";
     entries.Scan();
     EXPECT_EQ(recorded, 40) << "quick clicks recorded: " << recorded << " of 40";
-    EXPECT_EQ(entries.Clicks(), std::vector<std::wstring>(40, ClickHere(true))) << Narrow(entries.Clicks());
+    EXPECT_EQ(entries.Clicks(), std::vector<std::wstring>(40, ClickHere(true))) << JoinedEntries(entries.Clicks());
 }
 
 TEST_F(EveryPress, AQuickTapOfKBesideAProgramPollingKStopsTheRecording)
@@ -200,7 +200,7 @@ TEST_F(EveryPress, WithTheButtonsSwappedTheMousesLeftButtonIsRecordedAsLklikAndI
     ASSERT_TRUE(entries.WaitForClick(1, TicksToShowAClick)) << "the quick left click was not recorded";
     QuickClick(false);
     ASSERT_TRUE(entries.WaitForClick(2, TicksToShowAClick)) << "the quick right click was not recorded: "
-                                                           << Narrow(entries.Clicks());
+                                                           << JoinedEntries(entries.Clicks());
     // Held through many ticks: one entry.
     PressButton(true, true);
     const bool heldSeen = entries.WaitForClick(3, TicksToShowAClick);
@@ -221,7 +221,7 @@ TEST_F(EveryPress, WithTheButtonsSwappedTheMousesLeftButtonIsRecordedAsLklikAndI
     ASSERT_TRUE(Stopped()) << "K did not stop the recording";
     entries.Scan();
     EXPECT_EQ(entries.Clicks(), (std::vector<std::wstring>{ClickHere(true), ClickHere(false), ClickHere(true)}))
-        << Narrow(entries.Clicks());
+        << JoinedEntries(entries.Clicks());
 }
 
 TEST_F(EveryPress, ClicksAndKWhileIdleAreNoPartOfTheNextRecording)
@@ -237,6 +237,7 @@ TEST_F(EveryPress, ClicksAndKWhileIdleAreNoPartOfTheNextRecording)
     QuickClick(false);
     QuickTap('K');
     ASSERT_TRUE(StartRecording());
+    // The list holds both recordings: the first one's click, and no other however long one waits.
     ClickEntries second(list);
     second.WaitForClick(2, TicksToShowAClick);
     EXPECT_EQ(second.Clicks(), std::vector<std::wstring>{ClickHere(true)}) << "the idle clicks were recorded";

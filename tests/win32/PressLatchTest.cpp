@@ -35,8 +35,8 @@ struct LatchCase {
     std::vector<LatchStep> steps;
 };
 
-constexpr uint16_t Since = input::KEY_PRESSED_SINCE;
-constexpr uint16_t Down = input::KEY_DOWN_NOW;
+constexpr uint16_t PressedSinceBit = input::KEY_PRESSED_SINCE;
+constexpr uint16_t DownNowBit = input::KEY_DOWN_NOW;
 
 class PressLatchCases : public testing::TestWithParam<LatchCase> {};
 
@@ -60,31 +60,31 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         LatchCase{"QuickClickIsSeenOnceThoughUpBeforeTheQuestion",
                   {MouseReport(RI_MOUSE_LEFT_BUTTON_DOWN), MouseReport(RI_MOUSE_LEFT_BUTTON_UP),
-                   Ask(VK_LBUTTON, false, Since), Ask(VK_LBUTTON, false, 0)}},
+                   Ask(VK_LBUTTON, false, PressedSinceBit), Ask(VK_LBUTTON, false, 0)}},
         LatchCase{"PressAndReleaseInOneReport",
                   {MouseReport(RI_MOUSE_LEFT_BUTTON_DOWN | RI_MOUSE_LEFT_BUTTON_UP),
-                   Ask(VK_LBUTTON, false, Since)}},
+                   Ask(VK_LBUTTON, false, PressedSinceBit)}},
         LatchCase{"HeldButtonIsDownUntilItsRelease",
-                  {MouseReport(RI_MOUSE_RIGHT_BUTTON_DOWN), Ask(VK_RBUTTON, true, Since | Down),
-                   Ask(VK_RBUTTON, true, Down), MouseReport(RI_MOUSE_RIGHT_BUTTON_UP),
+                  {MouseReport(RI_MOUSE_RIGHT_BUTTON_DOWN), Ask(VK_RBUTTON, true, PressedSinceBit | DownNowBit),
+                   Ask(VK_RBUTTON, true, DownNowBit), MouseReport(RI_MOUSE_RIGHT_BUTTON_UP),
                    Ask(VK_RBUTTON, false, 0)}},
         LatchCase{"SystemsStateAloneIntroducesNoPress",
                   {Ask(VK_LBUTTON, true, 0), Ask(input::VK_K, true, 0)}},
         LatchCase{"ReleaseNeverHeardIsEndedByTheSystemsState",
-                  {MouseReport(RI_MOUSE_LEFT_BUTTON_DOWN), Ask(VK_LBUTTON, false, Since),
+                  {MouseReport(RI_MOUSE_LEFT_BUTTON_DOWN), Ask(VK_LBUTTON, false, PressedSinceBit),
                    Ask(VK_LBUTTON, true, 0)}},
         LatchCase{"ButtonsAreApart",
                   {MouseReport(RI_MOUSE_LEFT_BUTTON_DOWN), Ask(VK_RBUTTON, true, 0),
-                   Ask(VK_LBUTTON, true, Since | Down)}},
+                   Ask(VK_LBUTTON, true, PressedSinceBit | DownNowBit)}},
         LatchCase{"OtherButtonsAndWheelAreNoPress",
                   {MouseReport(RI_MOUSE_MIDDLE_BUTTON_DOWN | RI_MOUSE_BUTTON_4_DOWN | RI_MOUSE_WHEEL),
                    Ask(VK_LBUTTON, true, 0), Ask(VK_RBUTTON, true, 0)}},
         LatchCase{"QuickTapOfK",
-                  {KeyReport('K', RI_KEY_MAKE), KeyReport('K', RI_KEY_BREAK), Ask(input::VK_K, false, Since),
+                  {KeyReport('K', RI_KEY_MAKE), KeyReport('K', RI_KEY_BREAK), Ask(input::VK_K, false, PressedSinceBit),
                    Ask(input::VK_K, false, 0)}},
         LatchCase{"KHeldRepeatsItsPress",
-                  {KeyReport('K', RI_KEY_MAKE), Ask(input::VK_K, true, Since | Down), KeyReport('K', RI_KEY_MAKE),
-                   Ask(input::VK_K, true, Since | Down), Ask(input::VK_K, true, Down)}},
+                  {KeyReport('K', RI_KEY_MAKE), Ask(input::VK_K, true, PressedSinceBit | DownNowBit), KeyReport('K', RI_KEY_MAKE),
+                   Ask(input::VK_K, true, PressedSinceBit | DownNowBit), Ask(input::VK_K, true, DownNowBit)}},
         LatchCase{"OtherKeysAreNoK",
                   {KeyReport('J', RI_KEY_MAKE), KeyReport(0xFF, RI_KEY_MAKE), Ask(input::VK_K, true, 0)}}),
     [](const testing::TestParamInfo<LatchCase>& info) { return info.param.name; });

@@ -31,13 +31,13 @@ bool RawInputWaits()
     return false;
 }
 
-void SendPair(INPUT down, INPUT up)
+void SendInjectedPair(INPUT down, INPUT up)
 {
     INPUT inputs[] = {down, up};
     ASSERT_EQ(::SendInput(2, inputs, sizeof inputs[0]), 2u);
 }
 
-INPUT Mouse(DWORD flags)
+INPUT InjectedMouse(DWORD flags)
 {
     INPUT input{};
     input.type = INPUT_MOUSE;
@@ -45,7 +45,7 @@ INPUT Mouse(DWORD flags)
     return input;
 }
 
-INPUT Key(WORD virtualKey, DWORD flags)
+INPUT InjectedKey(WORD virtualKey, DWORD flags)
 {
     INPUT input{};
     input.type = INPUT_KEYBOARD;
@@ -68,7 +68,7 @@ protected:
 
 TEST_F(RawInputListening, APressWaitingInTheQueueIsInTheNextAnswer)
 {
-    SendPair(Mouse(MOUSEEVENTF_LEFTDOWN), Mouse(MOUSEEVENTF_LEFTUP));
+    SendInjectedPair(InjectedMouse(MOUSEEVENTF_LEFTDOWN), InjectedMouse(MOUSEEVENTF_LEFTUP));
     ASSERT_TRUE(RawInputWaits());
     EXPECT_EQ(listener.Answer(VK_LBUTTON, false), 0) << "answered before the waiting input was taken in";
     listener.TakeWaiting();
@@ -78,9 +78,9 @@ TEST_F(RawInputListening, APressWaitingInTheQueueIsInTheNextAnswer)
 
 TEST_F(RawInputListening, RightClicksAndKAreHeardAndOtherKeysAreNot)
 {
-    SendPair(Mouse(MOUSEEVENTF_RIGHTDOWN), Mouse(MOUSEEVENTF_RIGHTUP));
-    SendPair(Key('J', 0), Key('J', KEYEVENTF_KEYUP));
-    SendPair(Key('K', 0), Key('K', KEYEVENTF_KEYUP));
+    SendInjectedPair(InjectedMouse(MOUSEEVENTF_RIGHTDOWN), InjectedMouse(MOUSEEVENTF_RIGHTUP));
+    SendInjectedPair(InjectedKey('J', 0), InjectedKey('J', KEYEVENTF_KEYUP));
+    SendInjectedPair(InjectedKey('K', 0), InjectedKey('K', KEYEVENTF_KEYUP));
     // The presses come in as the system's input thread hands them on: taken in until both are seen.
     uint16_t left = 0, right = 0, k = 0;
     for (int round = 0; round < 400 && !(right && k); ++round) {
@@ -98,7 +98,7 @@ TEST_F(RawInputListening, RightClicksAndKAreHeardAndOtherKeysAreNot)
 TEST_F(RawInputListening, StoppingUnregistersAndForgetsWhatWaits)
 {
     EXPECT_EQ(RegisteredRawInputDevices(), 2u) << "the mouse and the keyboard";
-    SendPair(Mouse(MOUSEEVENTF_LEFTDOWN), Mouse(MOUSEEVENTF_LEFTUP));
+    SendInjectedPair(InjectedMouse(MOUSEEVENTF_LEFTDOWN), InjectedMouse(MOUSEEVENTF_LEFTUP));
     ASSERT_TRUE(RawInputWaits());
     listener.Stop();
     EXPECT_EQ(RegisteredRawInputDevices(), 0u);
