@@ -51,8 +51,8 @@ private:
     static LRESULT CALLBACK Subclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                      DWORD_PTR self);
     void FitColumn();
-    // Whether the first line the list view has not heard of would show in it now, or bring its
-    // scroll bar.
+    // Whether the first line the list view has not heard of would show in it now, if only in part,
+    // or bring its scroll bar.
     bool ShowsNextLine() const;
     // Tells the list view the store's count, if it does not know it yet.
     void CatchUp();
