@@ -110,6 +110,8 @@ TEST_F(ListFixture, LinesBelowTheViewReachTheListViewUnasked)
     AwaitKnownLines(103);
     EXPECT_EQ(KnownLines(), 103) << "without anyone asking, within the catch-up time";
     EXPECT_EQ(ListView_GetTopIndex(list_->Handle()), 0) << "appending does not scroll";
+    // Caught up, the list sleeps until the next line: no timer of its own is left to wake it.
+    EXPECT_FALSE(::KillTimer(list_->Handle(), TextListView::CatchUpTimerId)) << "the catch-up's timer still runs";
 }
 
 TEST_F(ListFixture, ALinePartlyInViewBelowTheLastIsToldAtOnce)

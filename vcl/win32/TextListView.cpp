@@ -10,8 +10,6 @@ namespace vcl::win32 {
 namespace {
 
 constexpr UINT_PTR SubclassId = 1;
-// The list's own timer on the list view's window, apart from the list view's timers.
-constexpr UINT_PTR CatchUpTimerId = 0x4C494E45;
 
 }  // namespace
 
