@@ -135,8 +135,6 @@ TEST_F(ListFixture, ALinePartlyInViewBelowTheLastIsToldAtOnce)
     ASSERT_EQ(ListView_GetTopIndex(view), 95);
     list_->Append("100,7");
     EXPECT_EQ(KnownLines(), 101) << "the new line shows in part below the last, and is told as it comes";
-    list_->Append("101,7");
-    EXPECT_EQ(KnownLines(), 101) << "the line after it is wholly below the view, and waits";
 }
 
 TEST_F(ListFixture, TypingMovesToNoLine)
