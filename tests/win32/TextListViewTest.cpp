@@ -110,6 +110,31 @@ TEST_F(ListFixture, LinesBelowTheViewReachTheListViewUnasked)
     AwaitKnownLines(103);
     EXPECT_EQ(KnownLines(), 103) << "without anyone asking, within the catch-up time";
     EXPECT_EQ(ListView_GetTopIndex(list_->Handle()), 0) << "appending does not scroll";
+    // Caught up, the list sleeps until the next line: no timer of its own is left to wake it.
+    EXPECT_FALSE(::KillTimer(list_->Handle(), TextListView::CatchUpTimerId)) << "the catch-up's timer still runs";
+}
+
+TEST_F(ListFixture, ALinePartlyInViewBelowTheLastIsToldAtOnce)
+{
+    HWND view = list_->Handle();
+    AppendNumbered(100);
+    // Five lines and a half high: the strip below the last whole line shows the top of the next.
+    RECT row{};
+    ASSERT_TRUE(ListView_GetItemRect(view, 0, &row, LVIR_BOUNDS));
+    const int height = row.bottom - row.top;
+    RECT outer{};
+    RECT client{};
+    ::GetWindowRect(view, &outer);
+    ::GetClientRect(view, &client);
+    const int frame = (outer.bottom - outer.top) - client.bottom;
+    ::SetWindowPos(view, nullptr, 0, 0, outer.right - outer.left, frame + 5 * height + height / 2,
+                   SWP_NOZORDER | SWP_NOMOVE);
+    ASSERT_EQ(ListView_GetCountPerPage(view), 5);
+    // The user at the end of the list: its last line is the last whole one in view.
+    ListView_EnsureVisible(view, 99, FALSE);
+    ASSERT_EQ(ListView_GetTopIndex(view), 95);
+    list_->Append("100,7");
+    EXPECT_EQ(KnownLines(), 101) << "the new line shows in part below the last, and is told as it comes";
 }
 
 TEST_F(ListFixture, TypingMovesToNoLine)

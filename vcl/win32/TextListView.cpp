@@ -10,8 +10,6 @@ namespace vcl::win32 {
 namespace {
 
 constexpr UINT_PTR SubclassId = 1;
-// The list's own timer on the list view's window, apart from the list view's timers.
-constexpr UINT_PTR CatchUpTimerId = 0x4C494E45;
 
 }  // namespace
 
@@ -79,8 +77,11 @@ bool TextListView::ShowsNextLine() const
     scroll.fMask = SIF_PAGE | SIF_POS;
     if (!::GetScrollInfo(view_.get(), SB_VERT, &scroll) || scroll.nPage == 0)
         return true;
+    // The page counts whole lines only. The line just below the last whole one shows in part where
+    // the view is not a whole number of lines high (at the end of the list, the user's newest
+    // line), and brings the scroll bar where every line fits.
     const size_t page = scroll.nPage;
-    return shown_ <= page || shown_ < static_cast<size_t>(std::max(0, scroll.nPos)) + page;
+    return shown_ <= static_cast<size_t>(std::max(0, scroll.nPos)) + page;
 }
 
 void TextListView::StopCatchUpTimer()

@@ -27,6 +27,9 @@ public:
     // What comctl32's owner-data list view holds at most (LVM_SETITEMCOUNT's documentation; Wine's
     // has no such limit): past it the list shows its first lines, and the store keeps the rest.
     static constexpr size_t MaximumShown = 100'000'000;
+    // The list's own timer on the list view's window, apart from the list view's timers: set while
+    // lines below the view wait to be told, and only then.
+    static constexpr UINT_PTR CatchUpTimerId = 0x4C494E45;
 
     // A child of parent, whose window procedure passes the list's notifications to
     // ReflectedControl::Reflect, showing the lines of store, which outlives it and changes only
@@ -51,8 +54,8 @@ private:
     static LRESULT CALLBACK Subclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                      DWORD_PTR self);
     void FitColumn();
-    // Whether the first line the list view has not heard of would show in it now, or bring its
-    // scroll bar.
+    // Whether the first line the list view has not heard of would show in it now, if only in part,
+    // or bring its scroll bar.
     bool ShowsNextLine() const;
     // Tells the list view the store's count, if it does not know it yet.
     void CatchUp();
