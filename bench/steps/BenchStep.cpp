@@ -113,16 +113,21 @@ void BenchStep::StartSubject(const QStringList& extraEnvironment, int timeoutMs)
     LaunchProgram(ProgramBinary(), {}, ProbeEnvironment() + extraEnvironment);
     if (HasFailure())
         return;
-    WaitFor([](const Snapshot& s) { return s.Has("Form1") && s.windows.at("Form1").visible; }, "the main window shows",
-            timeoutMs);
+    const auto shown = [](const Snapshot& s) { return s.Has("Form1") && s.windows.at("Form1").visible; };
+    // A program that ends before its window shows fails the step at once.
+    const Snapshot now = WaitFor([&](const Snapshot& s) { return shown(s) || Program().waitForFinished(0); },
+                                 "the main window shows", timeoutMs);
+    if (!shown(now) && Program().state() == QProcess::NotRunning)
+        ADD_FAILURE() << ProgramBinary().toStdString() << " ended (exit code " << Program().exitCode()
+                      << ") before its main window showed; its standard error:\n" << ProgramErrors().toStdString();
 }
 
 QProcess& BenchStep::StartWindowOf(const QString& name, const QStringList& arguments, const QString& title)
 {
     QProcess& process = StartOther(BuildDir() + QStringLiteral("/bench/") + name, arguments);
     const std::string what = "the window \"" + title.toStdString() + "\" shows";
-    WaitForStatus(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), '^' + title + '$'},
-                  0, what.c_str());
+    const QStringList search{QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), '^' + title + '$'};
+    WaitForStatus(QStringLiteral("xdotool"), search, 0, what.c_str());
     return process;
 }
 

@@ -97,8 +97,8 @@ TEST_F(BenchStep, CpuProgram)
 TEST_F(BenchStep, CpuMoveFloor)
 {
     StartServer();
-    QProcess& floor = StartWindowOf("minimal-window", {"--move", QString::number(PathX), QString::number(PathY), QString::number(PathPositions())},
-                                    "Minimal window");
+    const QStringList along{"--move", QString::number(PathX), QString::number(PathY), QString::number(PathPositions())};
+    QProcess& floor = StartWindowOf("minimal-window", along, "Minimal window");
     ASSERT_FALSE(HasFailure());
     Sleep(1000);
     double cpu = 0;

@@ -41,12 +41,17 @@ TEST_F(BenchStep, Proxy)
 {
     const int positions = bench::NumberOption("positions", 500);
     StartServer();
-    const QString display = StartDelayProxy(bench::NumberOption("delay", 0), bench::NumberOption("refuse", 0));
+    const int delay = bench::NumberOption("delay", 0), refuse = bench::NumberOption("refuse", 0);
+    const QString display = StartDelayProxy(delay, refuse);
+    // It says that its recording is paced by a timer.
+    if (refuse)
+        ExpectOnStandardError("second connection");
     ASSERT_FALSE(HasFailure());
     QElapsedTimer started;
     started.start();
-    // Looked at every 5 ms, so that the first entry is timed closely.
-    StartSubject({"DISPLAY=" + display, "MIVORO_PROBE_PERIOD=5"}, 180000);
+    // Looked at every 5 ms, so that the first entry is timed closely. Qt's start makes many round
+    // trips: the window shows late on a display far away.
+    StartSubject({"DISPLAY=" + display, "MIVORO_PROBE_PERIOD=5"}, 30000 + 400 * delay);
     ASSERT_FALSE(HasFailure());
     Figure("window_shown_s", started.elapsed() / 1000.0);
     WaitFor([](const Snapshot& s) { return s.controls.at("Button1").enabled; }, "Jdi is enabled", 60000);
