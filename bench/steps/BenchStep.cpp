@@ -115,8 +115,8 @@ void BenchStep::StartSubject(const QStringList& extraEnvironment, int timeoutMs)
         return;
     const auto shown = [](const Snapshot& s) { return s.Has("Form1") && s.windows.at("Form1").visible; };
     // A program that ends before its window shows fails the step at once.
-    const Snapshot now = WaitFor([&](const Snapshot& s) { return shown(s) || Program().waitForFinished(0); },
-                                 "the main window shows", timeoutMs);
+    const auto ended = [this] { return Program().state() == QProcess::NotRunning || Program().waitForFinished(0); };
+    const Snapshot now = WaitFor([&](const Snapshot& s) { return shown(s) || ended(); }, "the main window shows", timeoutMs);
     if (!shown(now) && Program().state() == QProcess::NotRunning)
         ADD_FAILURE() << ProgramBinary().toStdString() << " ended (exit code " << Program().exitCode()
                       << ") before its main window showed; its standard error:\n" << ProgramErrors().toStdString();

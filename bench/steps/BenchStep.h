@@ -42,8 +42,9 @@ protected:
 
     // The program measured: program= or the one built here.
     QString ProgramBinary() const;
-    // Starts it with the probe, which lists the entries only once ListEntries() was called (listing
-    // them at every change would load the program while it records and plays), and waits (at most timeoutMs) until its main window shows.
+    // Starts it with the probe and waits (at most timeoutMs) until its main window shows. The probe
+    // lists the entries only once ListEntries() was called: listing them at every change would
+    // load the program while it records and plays.
     void StartSubject(const QStringList& extraEnvironment = {}, int timeoutMs = 30000);
     pid_t SubjectPid() { return static_cast<pid_t>(Program().processId()); }
     // Starts one of the benchmark's own programs (bench/NAME) and waits until its window,
@@ -54,6 +55,7 @@ protected:
     // program's own. What it last wrote stays as it was meanwhile.
     void SetQuiet(bool quiet);
     void ListEntries();
+
 
     // Moves the pointer along the row from x, y through XTest, one pixel every periodMs.
     void RunPath(int x, int y, int positions, int periodMs);
