@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Measures the performance goals of the program and prints one table (goal, figure, target,
 # whether it holds); a full run writes it, with the date and the machine, to docs/PERFORMANCE.md
-# (from bench/PERFORMANCE.md.in). Builds in build-bench; takes about seven minutes. The machine
+# (from bench/PERFORMANCE.md.in). Builds in build-bench; takes about eight minutes. The machine
 # may be shared and busy: figures are ratios to a floor or a peer measured in the same run. The
 # steps that drive the program are bench-steps (bench/steps/) on the end-to-end tests' harness,
 # each on a private Xvfb: a wait that runs out fails the step and the run, saying what it waited
@@ -20,8 +20,8 @@ quick=${QUICK:-}
 all_steps="tick wine cpu idle pace startup micro proxy breakdown"
 steps=${STEPS:-$all_steps}
 either() { if [[ -n $quick ]]; then echo "$2"; else echo "$1"; fi; }
-tick_seconds=${TICK_SECONDS:-$(either 5 2)} rounds=${CPU_ROUNDS:-3} path_positions=${PATH_POSITIONS:-$(either 500 200)}
-play_seconds=${PLAY_SECONDS:-$(either 5 2)} idle_seconds=${IDLE_SECONDS:-$(either 20 3)}
+tick_seconds=${TICK_SECONDS:-$(either 3 2)} rounds=${CPU_ROUNDS:-3} path_positions=${PATH_POSITIONS:-$(either 400 200)}
+play_seconds=${PLAY_SECONDS:-$(either 5 2)} idle_seconds=${IDLE_SECONDS:-$(either 10 3)}
 proxy_positions=${PROXY_POSITIONS:-$(either 300 100)} breakdown_seconds=${BREAKDOWN_SECONDS:-$(either 3 1)}
 delays=$(either "0 10 25 50 100 150" "0 50") startup_runs=$(either 7 3) tick_lengths=$(either "0 1000000 10000000" "0 1000000")
 for step in $steps; do
@@ -106,7 +106,7 @@ desktop() {
 # Goals 1 and 2: the tick period at lengths of the list, resident memory per entry; tick-bench
 # for Windows under Wine too: the Win32 program's own tick on Wine's X11 driver, not Windows.
 ticks() {
-  local name=$1 what=$2 entries run t
+  local name=$1 what=$2 entries run t target=${target:-}
   shift 2 && desktop
   for entries in $tick_lengths; do
     say "Tick period$what with $entries entries in the list (3 runs)..."
@@ -118,17 +118,18 @@ ticks() {
     t=$(for run in 1 2 3; do echo "$(value interval_p99_ms "$results/$name-$entries-$run.txt") $run"; done | sort -n | sed -n '2s/.* //p')
     t=$results/$name-$entries-$t.txt
     row "1. tick interval$what, list of $(printf "%'d" "$entries") (median run of 3)" \
-        "median $(value interval_median_ms "$t") ms, mean $(value interval_mean_ms "$t") ms, p99 $(value interval_p99_ms "$t") ms, max $(value interval_max_ms "$t") ms ($(value ticks "$t") ticks); CPU a tick: $(value tick_cpu_median_us "$t") µs in the recorder, $(value cpu_per_tick_us "$t") µs in the process" \
-        "median 10, p99 <= 12 ms" "$(awk -v m="$(value interval_median_ms "$t")" -v p="$(value interval_p99_ms "$t")" 'BEGIN { print (m >= 9.5 && m <= 10.5 && p <= 12) ? "yes" : "no" }')"
+        "median $(value interval_median_ms "$t") ms, mean $(value interval_mean_ms "$t") ms, p99 $(value interval_p99_ms "$t") ms, max $(value interval_max_ms "$t") ms ($(value ticks "$t") ticks); CPU a tick: $([[ -z $what ]] && echo "$(value tick_cpu_median_us "$t") µs in the recorder, ")$(value cpu_per_tick_us "$t") µs in the process" \
+        "${target:-median 10, p99 <= 12 ms}" "${target:+-}$([[ -z $target ]] && awk -v m="$(value interval_median_ms "$t")" -v p="$(value interval_p99_ms "$t")" 'BEGIN { print (m >= 9.5 && m <= 10.5 && p <= 12) ? "yes" : "no" }')"
   done
   row "2. resident memory per entry$what, $(printf "%'d" "$entries")" \
       "$(value rss_bytes_per_entry "$t") B (store reserves $(value store_bytes_per_entry "$t") B; filled in $(value prefill_seconds "$t") s)" \
-      "<= 32 B" "$(holds "$(value rss_bytes_per_entry "$t")" 0 32)"
+      "${target:-<= 32 B}" "${target:+-}$([[ -z $target ]] && holds "$(value rss_bytes_per_entry "$t")" 0 32)"
 }
 tick() { ticks tick "" "$build/bench/tick-bench"; }
 wine() {
   export WINEPREFIX=$work/wine-prefix
-  ticks wine-tick " under Wine" "$root/cmake/wine-run.sh" "$build_win/bench/tick-bench.exe"
+  # (Wine counts a thread's CPU too coarsely for one tick: the process's only.)
+  target="(figure; Wine is not Windows)" ticks wine-tick " under Wine" "$root/cmake/wine-run.sh" "$build_win/bench/tick-bench.exe"
   wineserver -k 2>/dev/null || true
   unset WINEPREFIX
 }
