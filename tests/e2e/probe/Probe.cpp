@@ -5,6 +5,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QSaveFile>
 #include <QTimer>
 #include <QWidget>
@@ -104,6 +106,27 @@ void WorkAtExit()
     std::this_thread::sleep_for(std::chrono::milliseconds(WorkAtExitMs));
 }
 
+// A benchmark times the program's own work: while the file named by MIVORO_PROBE_QUIET_WHILE
+// exists, the probe looks at nothing and wakes the program for nothing (the file's folder is
+// watched, not polled).
+void LookWhileNotQuiet(QTimer* timer, int period)
+{
+    const QString gate = qEnvironmentVariable("MIVORO_PROBE_QUIET_WHILE");
+    if (gate.isEmpty()) {
+        timer->start(period);
+        return;
+    }
+    auto follow = [timer, gate, period] {
+        if (QFile::exists(gate))
+            timer->stop();
+        else if (!timer->isActive())
+            timer->start(period);
+    };
+    auto* watcher = new QFileSystemWatcher(QStringList{QFileInfo(gate).absolutePath()}, timer);
+    QObject::connect(watcher, &QFileSystemWatcher::directoryChanged, timer, follow);
+    follow();
+}
+
 void StartProbe()
 {
     WorkAtExitMs = qEnvironmentVariableIntValue("MIVORO_PROBE_WORK_AT_EXIT_MS");
@@ -127,7 +150,7 @@ void StartProbe()
     });
     bool periodSet = false;
     int period = qEnvironmentVariableIntValue("MIVORO_PROBE_PERIOD", &periodSet);
-    timer->start(periodSet && period > 0 ? period : 20);
+    LookWhileNotQuiet(timer, periodSet && period > 0 ? period : 20);
 }
 
 }  // namespace
