@@ -82,6 +82,22 @@ void ShowGlyph(TControl::Impl& button, const TPicture& glyph, const TPicture& di
 
 }  // namespace
 
+namespace win32 {
+
+SIZE CaptionNeeds(const TControl::Impl& control)
+{
+    // What the button's own drawing needs for its caption, glyph and box in its font, with a
+    // margin of 3 designed pixels each side, so that the text never touches the edge.
+    // Without a caption the system answers with the button's present size.
+    SIZE ideal{};
+    if (::GetWindowTextLengthW(control.window) == 0 || !Button_GetIdealSize(control.window, &ideal))
+        return {};
+    const int dpi = control.form ? static_cast<int>(control.form->dpi) : 96;
+    return {ideal.cx + 2 * ::MulDiv(3, dpi, 96), 0};
+}
+
+}  // namespace win32
+
 TButton::TButton(TForm& owner)
     : TControl(owner, win32::MakeControl(owner, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON))
 {
@@ -93,6 +109,7 @@ TButton::TButton(TForm& owner)
             ::IsWindowEnabled(::GetAncestor(impl_->window, GA_ROOT)))
             RunGuarded([this] { Click(); });
     };
+    impl_->measure = [impl = impl_.get()] { return win32::CaptionNeeds(*impl); };
 }
 
 TButton::~TButton() = default;
@@ -105,6 +122,7 @@ std::string TButton::Caption() const
 void TButton::SetCaption(const std::string& caption)
 {
     win32::SetTextOf(impl_->window, caption);
+    win32::Refit(*this);
 }
 
 void TBitBtn::SetGlyph(const TPicture& glyph, const TPicture& disabled)
@@ -112,6 +130,7 @@ void TBitBtn::SetGlyph(const TPicture& glyph, const TPicture& disabled)
     TControl::Impl& impl = *impl_;
     impl.dpiChanged = [&impl, glyph, disabled] { ShowGlyph(impl, glyph, disabled); };
     impl.dpiChanged();
+    win32::Refit(*this);
 }
 
 }  // namespace vcl
