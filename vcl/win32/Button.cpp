@@ -2,6 +2,7 @@
 
 #include "vcl/Application.h"
 #include "vcl/win32/FormImpl.h"
+#include "vcl/win32/Utf16.h"
 
 #include <commctrl.h>
 #include <uxtheme.h>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace vcl {
@@ -86,14 +88,30 @@ namespace win32 {
 
 SIZE CaptionNeeds(const TControl::Impl& control)
 {
-    // What the button's own drawing needs for its caption, glyph and box in its font, with a
-    // margin of 3 designed pixels each side, so that the text never touches the edge.
-    // Without a caption the system answers with the button's present size.
-    SIZE ideal{};
-    if (::GetWindowTextLengthW(control.window) == 0 || !Button_GetIdealSize(control.window, &ideal))
+    // The caption in the control's font, and around it what the button draws: a push button's
+    // edges and focus ring with a margin, 5 designed pixels each side, and its glyph with the gap
+    // after it; a check box's box and the gap after it, 6.
+    const std::wstring text = Widen(TextOf(control.window));
+    if (text.empty())
         return {};
-    const int dpi = control.form ? static_cast<int>(control.form->dpi) : 96;
-    return {ideal.cx + 2 * ::MulDiv(3, dpi, 96), 0};
+    const UINT dpi = control.form ? control.form->dpi : 96;
+    const auto scaled = [dpi](int designed) { return ::MulDiv(designed, static_cast<int>(dpi), 96); };
+    HDC dc = ::GetDC(control.window);
+    HGDIOBJ previous = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(control.window, WM_GETFONT, 0, 0)));
+    RECT rect{};
+    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, DT_CALCRECT | DT_SINGLELINE);
+    ::SelectObject(dc, previous);
+    ::ReleaseDC(control.window, dc);
+    LONG width = rect.right - rect.left;
+    const LONG_PTR type = ::GetWindowLongPtrW(control.window, GWL_STYLE) & BS_TYPEMASK;
+    if (type == BS_AUTOCHECKBOX || type == BS_CHECKBOX)
+        return {::GetSystemMetricsForDpi(SM_CXMENUCHECK, dpi) + scaled(6) + width, 0};
+    BUTTON_IMAGELIST images{};
+    int glyphWidth = 0, glyphHeight = 0;
+    if (Button_GetImageList(control.window, &images) && images.himl &&
+        ImageList_GetIconSize(images.himl, &glyphWidth, &glyphHeight))
+        width += glyphWidth + images.margin.left + images.margin.right;
+    return {width + 2 * scaled(5), 0};
 }
 
 }  // namespace win32
