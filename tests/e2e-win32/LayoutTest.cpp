@@ -78,6 +78,11 @@ TEST_F(Layout, AtItsDesignedSizeTheWindowHasNoScrollBarsAndEveryCaptionFits)
     ExpectCaptionsFit(window);
 }
 
+TEST_F(Layout, TheListIsNamedForScreenReaders)
+{
+    EXPECT_EQ(WindowText(list), L"Záznam");
+}
+
 TEST_F(Layout, TheAboutWindowsTextAndOkFitAtItsDesignedSize)
 {
     ClickControl(FindControl(window, L"Button", L"&Help"));

@@ -31,6 +31,13 @@ void TControl::SetName(const std::string& name)
     impl_->name = name;
 }
 
+void TControl::SetAccessibleName(const std::string& name)
+{
+    // The system's accessibility proxy names a control that has no label before it by its window
+    // text, which a list view does not show.
+    win32::SetTextOf(impl_->window, name);
+}
+
 TRect TControl::BoundsRect() const
 {
     return impl_->designed;
