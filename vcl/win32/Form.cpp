@@ -84,22 +84,24 @@ void ShowAsStarted(HWND window)
 }
 
 // The program's windows, other than the modal one, that take input now: every one of them waits
-// while the modal window is open, as the dialog manager's owner and any window the program opened.
+// while the modal window is open, the owner and any other window the program has open.
+struct EnabledWindows {
+    HWND modal;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectEnabledWindow(HWND window, LPARAM context)
+{
+    auto& search = *reinterpret_cast<EnabledWindows*>(context);
+    if (window != search.modal && ::IsWindowVisible(window) && ::IsWindowEnabled(window))
+        search.found.push_back(window);
+    return TRUE;
+}
+
 std::vector<HWND> OtherEnabledWindows(HWND modal)
 {
-    struct Search {
-        HWND modal;
-        std::vector<HWND> found;
-    } search{modal, {}};
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND window, LPARAM context) -> BOOL {
-            auto& search = *reinterpret_cast<Search*>(context);
-            if (window != search.modal && ::IsWindowVisible(window) && ::IsWindowEnabled(window))
-                search.found.push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    EnabledWindows search{modal, {}};
+    ::EnumThreadWindows(::GetCurrentThreadId(), &CollectEnabledWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
@@ -294,8 +296,11 @@ int TForm::ShowModal()
     // would otherwise take it for a loss of the keyboard to another program once the main window
     // is active again, and leave the keyboard with no window.
     ::MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0);
-    for (HWND other : disabled)
-        ::EnableWindow(other, TRUE);
+    // A window destroyed meanwhile is not enabled again (its handle may name another by now).
+    for (HWND other : disabled) {
+        if (::IsWindow(other))
+            ::EnableWindow(other, TRUE);
+    }
     // The window that was active before takes the keyboard back while this one still shows, as
     // the dialog manager's EndDialog does, so that the keyboard never passes through no window.
     if (active && active != window && ::IsWindow(active))
