@@ -36,9 +36,9 @@ std::uint32_t ColourOf(char letter)
 }
 
 template <std::size_t Rows>
-IconImage FromRows(const char* const (&rows)[Rows])
+vcl::TPicture FromRows(const char* const (&rows)[Rows])
 {
-    IconImage image;
+    vcl::TPicture image;
     image.height = static_cast<int>(Rows);
     for (const char* row : rows) {
         int width = 0;
@@ -155,9 +155,9 @@ std::uint32_t BackgroundAt(double x, double y, double line)
     return x < 16 ? Red : Blue;
 }
 
-IconImage Enlarged(const IconImage& image, int factor)
+vcl::TPicture Enlarged(const vcl::TPicture& image, int factor)
 {
-    IconImage large{image.width * factor, image.height * factor, {}};
+    vcl::TPicture large{image.width * factor, image.height * factor, {}};
     large.argb.reserve(static_cast<std::size_t>(large.width) * large.height);
     for (int y = 0; y < large.height; ++y)
         for (int x = 0; x < large.width; ++x)
@@ -167,12 +167,12 @@ IconImage Enlarged(const IconImage& image, int factor)
 
 // The arrow with hard edges, as its pixel's centre falls, so that its outline stays a crisp line
 // at any size; behind it each pixel the mean of a grid of samples over its area.
-IconImage Painted(int size)
+vcl::TPicture Painted(int size)
 {
     constexpr int Grid = 5;
     const double scale = 32.0 / size;
     const double line = std::max(1.0, scale);
-    IconImage image{size, size, {}};
+    vcl::TPicture image{size, size, {}};
     image.argb.reserve(static_cast<std::size_t>(size) * size);
     for (int py = 0; py < size; ++py) {
         for (int px = 0; px < size; ++px) {
@@ -206,29 +206,29 @@ IconImage Painted(int size)
 
 }  // namespace
 
-IconImage ApplicationIconArt()
+vcl::TPicture ApplicationIconArt()
 {
     return FromRows(ApplicationIconRows);
 }
 
-IconImage ApplicationIconArt(int size)
+vcl::TPicture ApplicationIconArt(int size)
 {
     if (size > 0 && size % 32 == 0)
         return Enlarged(ApplicationIconArt(), size / 32);
     return Painted(size);
 }
 
-IconImage HelpGlyphArt()
+vcl::TPicture HelpGlyphArt()
 {
     return FromRows(HelpGlyphRows);
 }
 
-IconImage HelpGlyphDisabledArt()
+vcl::TPicture HelpGlyphDisabledArt()
 {
     // As a disabled bitmap button shows its glyph: the question mark without its shadow once in
     // white, one pixel down and right, and again in grey over it.
-    const IconImage glyph = HelpGlyphArt();
-    IconImage embossed{glyph.width, glyph.height, std::vector<std::uint32_t>(glyph.argb.size(), Transparent)};
+    const vcl::TPicture glyph = HelpGlyphArt();
+    vcl::TPicture embossed{glyph.width, glyph.height, std::vector<std::uint32_t>(glyph.argb.size(), Transparent)};
     const auto painted = [&glyph](int x, int y) {
         const std::uint32_t colour = glyph.argb[y * glyph.width + x];
         return colour == Cyan || colour == Teal;

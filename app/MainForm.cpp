@@ -2,7 +2,6 @@
 
 #include "app/AboutForm.h"
 #include "app/IconArt.h"
-#include "app/Picture.h"
 #include "app/RecorderClock.h"
 #include "app/WindowFont.h"
 #include "vcl/Application.h"
@@ -93,7 +92,7 @@ TForm1::TForm1()
     Button3 = Place(std::make_unique<vcl::TButton>(*this), "Button3");
     Button4 = Place(std::make_unique<vcl::TButton>(*this), "Button4");
     BitBtn1 = Place(std::make_unique<vcl::TBitBtn>(*this, vcl::TBitBtnKind::bkHelp), "BitBtn1");
-    BitBtn1->SetGlyph(PictureOf(HelpGlyphArt()), PictureOf(HelpGlyphDisabledArt()));
+    BitBtn1->SetGlyph(HelpGlyphArt(), HelpGlyphDisabledArt());
     Label2 = Place(std::make_unique<vcl::TLabel>(*this), "Label2");
     CheckBox1 = Place(std::make_unique<vcl::TCheckBox>(*this), "CheckBox1");
     CheckBox2 = Place(std::make_unique<vcl::TCheckBox>(*this), "CheckBox2");

@@ -4,7 +4,6 @@
 #include "app/HandlerScopes.h"
 #include "app/IconArt.h"
 #include "app/MainForm.h"
-#include "app/Picture.h"
 #include "app/SessionBus.h"
 #include "input/PlatformDesktop.h"
 #include "vcl/Application.h"
@@ -28,7 +27,7 @@ int main(int argc, char** argv)
     app::PreventSessionBusLaunch();
     {
         vcl::TApplication application(argc, argv);
-        vcl::Application->SetIcon(app::PictureOf(app::ApplicationIconArt()));
+        vcl::Application->SetIcon(app::ApplicationIconArt());
         vcl::Application->Initialize();
         vcl::Application->CreateForm(app::Form1);
         vcl::Application->CreateForm(app::Form2);

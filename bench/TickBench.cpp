@@ -10,7 +10,6 @@
 #include "app/HandlerScopes.h"
 #include "app/IconArt.h"
 #include "app/MainForm.h"
-#include "app/Picture.h"
 #include "bench/ProcessStats.h"
 #include "input/PlatformDesktop.h"
 #include "replay/CursorEntry.h"
@@ -82,7 +81,7 @@ int main(int argc, char** argv)
     // As in the program: each handler asks the desktop through one reading.
     app::OpenHandlerScopes();
     vcl::TApplication application(argc, argv);
-    application.SetIcon(app::PictureOf(app::ApplicationIconArt()));
+    application.SetIcon(app::ApplicationIconArt());
     application.CreateForm(app::Form1);
     app::TForm1& form = *app::Form1;
     vcl::TListBoxItems& items = form.ListBox1->Items();

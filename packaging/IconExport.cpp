@@ -28,7 +28,7 @@ int main(int argc, char** argv)
         }
         const QString folder = QStringLiteral("%1/%2x%2/apps").arg(arguments[1]).arg(size);
         const QString file = QStringLiteral("%1/%2.png").arg(folder, arguments[2]);
-        const app::IconImage art = app::ApplicationIconArt(size);
+        const vcl::TPicture art = app::ApplicationIconArt(size);
         QImage icon = QImage(reinterpret_cast<const uchar*>(art.argb.data()), art.width, art.height,
                              QImage::Format_ARGB32)
                           .copy();

@@ -24,6 +24,7 @@ void TForm1::promitacTimer(TObject*)
     vcl::TListBoxItems& items = ListBox1->Items();
     if (playIndex < items.Count()) {
         std::string entry = items.Strings(playIndex);
+        // A click entry gives its position too, and its press is replayed here, once, after the move.
         int32_t y = replay::EntryCoordinate('y', entry);
         int32_t x = replay::EntryCoordinate('x', entry);
         input::SetCursorPos(x, y);

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, whatever of the named package sets this Debian machine lacks.
-#   build: what building the program needs    test: what the tests and benchmarks need too (with
-#          dbus-x11, as desktops have it: the program must not leave a bus daemon behind)
+#   build: what building the program and its .deb needs (dpkg-dev: its dependencies and
+#          Debian's hardening flags)
+#   test: what the tests and benchmarks need too (with dbus-x11, as desktops have it: the program
+#          must not leave a bus daemon behind)
 #   screenshot: what scripts/screenshot.sh needs too
 #   bench: what bench/run.sh needs besides (a peer recorder, an accessibility bus and a reader)
 set -euo pipefail
@@ -9,11 +11,11 @@ set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev
           libx11-dev libxtst-dev libxi-dev libxrandr-dev libx11-xcb-dev libxcb-xtest0-dev libxcb-xinput-dev libxcb-sync-dev
           libxcb-shm0-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev
-          fonts-liberation2)
+          fonts-liberation2 dpkg-dev)
 if [[ " $* " == *" test "* ]]; then
   packages+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-xserver-utils x11-utils xinput
              clang libclang-rt-dev g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
-             googletest wine wine64 strace appstream dpkg-dev file desktop-file-utils
+             googletest wine wine64 strace appstream dpkg-dev file desktop-file-utils lintian man-db
              openbox dbus-x11 x11-xkb-utils python3 socat)
 fi
 if [[ " $* " == *" screenshot "* ]]; then

@@ -58,7 +58,11 @@ public:
 protected:
     TControl(TForm& owner, std::unique_ptr<Impl> impl);
 
-    std::unique_ptr<Impl> impl_;
+    // Only the platform's folder knows what its part is made of, and so how it goes.
+    struct ImplDeleter {
+        void operator()(Impl* impl) const;
+    };
+    std::unique_ptr<Impl, ImplDeleter> impl_;
 
 private:
     TForm& owner_;

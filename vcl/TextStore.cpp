@@ -1,11 +1,15 @@
 #include "vcl/TextStore.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace vcl {
 
 std::string_view TextStore::Line(size_t index) const
 {
+    // Read past the end, a line would be another line's characters or memory the store does not
+    // hold: debug builds stop at the caller's mistake instead.
+    assert(index < count_ && "a line the store holds");
     const Block& block = *blocks_[index / LinesPerBlock];
     size_t slot = index % LinesPerBlock;
     uint32_t begin = slot == 0 ? 0 : block.ends[slot - 1];

@@ -17,6 +17,7 @@ public:
     static constexpr size_t LinesPerBlock = 4096;
 
     size_t Count() const { return count_; }
+    // index < Count(); checked in debug builds only, as the list reads a line at every paint.
     std::string_view Line(size_t index) const;
     // Makes room for one more line; the one place where appending can fail (std::bad_alloc).
     void Reserve(size_t length);

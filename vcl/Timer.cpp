@@ -6,6 +6,12 @@
 
 namespace vcl {
 
+TTimer::~TTimer()
+{
+    if (sourceRunning_)
+        source_->Stop();
+}
+
 void TTimer::Tick()
 {
     RunGuarded([this] {

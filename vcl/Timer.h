@@ -50,7 +50,11 @@ private:
     void StartSystemTimer(int milliseconds);
     void StopSystemTimer();
 
-    std::unique_ptr<Impl> impl_;
+    // Only the platform's folder knows what its part is made of, and so how it goes.
+    struct ImplDeleter {
+        void operator()(Impl* impl) const;
+    };
+    std::unique_ptr<Impl, ImplDeleter> impl_;
     std::unique_ptr<TTickSource> source_;
     std::string name_;
     bool sourceRunning_ = false;

@@ -31,7 +31,7 @@ int main(int argc, char** argv)
     }
     try {
         const std::string folder = argv[1];
-        std::vector<app::IconImage> icons;
+        std::vector<vcl::TPicture> icons;
         for (const int size : {16, 20, 24, 32, 40, 48, 64, 256})
             icons.push_back(app::ApplicationIconArt(size));
         Write(folder + "/mivoro-toy.ico", packaging::IcoFile(icons));

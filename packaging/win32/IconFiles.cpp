@@ -63,7 +63,7 @@ bool Transparent(std::uint32_t argb)
 }
 
 // The AND mask of an icon image: 1 where the pixel is transparent, rows bottom-up.
-void Mask(Bytes& out, const app::IconImage& image)
+void Mask(Bytes& out, const vcl::TPicture& image)
 {
     const int rowBytes = RowBytes(image.width, 1);
     for (int y = image.height - 1; y >= 0; --y) {
@@ -76,7 +76,7 @@ void Mask(Bytes& out, const app::IconImage& image)
     }
 }
 
-std::size_t ColourCount(const app::IconImage& image)
+std::size_t ColourCount(const vcl::TPicture& image)
 {
     std::vector<std::uint32_t> colours;
     for (std::uint32_t argb : image.argb) {
@@ -90,7 +90,7 @@ std::size_t ColourCount(const app::IconImage& image)
     return colours.size();
 }
 
-std::vector<std::uint8_t> SixteenColourImage(const app::IconImage& image)
+std::vector<std::uint8_t> SixteenColourImage(const vcl::TPicture& image)
 {
     std::vector<std::uint32_t> palette;
     for (std::uint32_t argb : image.argb) {
@@ -128,7 +128,7 @@ std::vector<std::uint8_t> SixteenColourImage(const app::IconImage& image)
     return out.Take();
 }
 
-void TrueColourPixels(Bytes& out, const app::IconImage& image)
+void TrueColourPixels(Bytes& out, const vcl::TPicture& image)
 {
     for (int y = image.height - 1; y >= 0; --y) {
         for (int x = 0; x < image.width; ++x)
@@ -136,7 +136,7 @@ void TrueColourPixels(Bytes& out, const app::IconImage& image)
     }
 }
 
-std::vector<std::uint8_t> TrueColourImage(const app::IconImage& image)
+std::vector<std::uint8_t> TrueColourImage(const vcl::TPicture& image)
 {
     Bytes out;
     const int maskBytes = RowBytes(image.width, 1) * image.height;
@@ -149,7 +149,7 @@ std::vector<std::uint8_t> TrueColourImage(const app::IconImage& image)
 
 }  // namespace
 
-std::vector<std::uint8_t> PngFile(const app::IconImage& image)
+std::vector<std::uint8_t> PngFile(const vcl::TPicture& image)
 {
     // Each row after its filter byte, "up" (the difference from the row above), which leaves
     // runs of zeros where a picture's rows repeat.
@@ -197,11 +197,11 @@ std::vector<std::uint8_t> PngFile(const app::IconImage& image)
     return out.Take();
 }
 
-std::vector<std::uint8_t> IcoFile(const std::vector<app::IconImage>& images)
+std::vector<std::uint8_t> IcoFile(const std::vector<vcl::TPicture>& images)
 {
     std::vector<std::vector<std::uint8_t>> stored;
     std::vector<int> colourCounts;
-    for (const app::IconImage& image : images) {
+    for (const vcl::TPicture& image : images) {
         const bool png = image.width >= 256;
         const bool sixteen = !png && ColourCount(image) <= 16;
         stored.push_back(png ? PngFile(image) : sixteen ? SixteenColourImage(image) : TrueColourImage(image));
@@ -229,7 +229,7 @@ std::vector<std::uint8_t> IcoFile(const std::vector<app::IconImage>& images)
     return out.Take();
 }
 
-std::vector<std::uint8_t> BmpFile(const std::vector<app::IconImage>& images)
+std::vector<std::uint8_t> BmpFile(const std::vector<vcl::TPicture>& images)
 {
     const int width = images.front().width;
     const int height = images.front().height;
@@ -237,7 +237,7 @@ std::vector<std::uint8_t> BmpFile(const std::vector<app::IconImage>& images)
         if (image.width != width || image.height != height)
             throw std::invalid_argument("the glyph's images differ in size");
     }
-    app::IconImage strip{width * static_cast<int>(images.size()), height, {}};
+    vcl::TPicture strip{width * static_cast<int>(images.size()), height, {}};
     strip.argb.resize(static_cast<std::size_t>(strip.width * height));
     for (std::size_t i = 0; i < images.size(); ++i) {
         for (int y = 0; y < height; ++y) {

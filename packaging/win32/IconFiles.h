@@ -14,13 +14,13 @@ namespace packaging {
 // is stored so (4 bits a pixel with a palette, transparency in the mask), as the icon was drawn;
 // the others in 32-bit colour with alpha; one of 256 pixels as PNG, as Windows takes its largest
 // icons.
-std::vector<std::uint8_t> IcoFile(const std::vector<app::IconImage>& images);
+std::vector<std::uint8_t> IcoFile(const std::vector<vcl::TPicture>& images);
 
 // The image as a PNG file: 8-bit RGBA, compressed with zlib.
-std::vector<std::uint8_t> PngFile(const app::IconImage& image);
+std::vector<std::uint8_t> PngFile(const vcl::TPicture& image);
 
 // A 32-bit bitmap with alpha of the images side by side, in the order given: a bitmap button's
 // glyph, its normal look first, then the disabled one. All images have the same size.
-std::vector<std::uint8_t> BmpFile(const std::vector<app::IconImage>& images);
+std::vector<std::uint8_t> BmpFile(const std::vector<vcl::TPicture>& images);
 
 }  // namespace packaging

@@ -122,6 +122,10 @@ void ClickButton(bool left = true);
 void ClickAt(POINT at, bool left = true);
 void PressButton(bool left, bool down);
 void TapKey(WORD virtualKey);
+// A press and its release in one SendInput, as macro tools and remote-control programs send them:
+// both are in the system's input before any program looks.
+void QuickClick(bool left = true);
+void QuickTap(WORD virtualKey);
 // A button control's click, as BM_CLICK makes it; posted, so that a handler that opens a modal
 // window does not hold the test.
 void ClickControl(HWND button);

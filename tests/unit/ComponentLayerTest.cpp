@@ -3,9 +3,9 @@
 
 #include "vcl/Button.h"
 #include "vcl/CheckBox.h"
+#include "vcl/LineCatchUp.h"
 #include "vcl/ListBox.h"
 #include "vcl/Timer.h"
-#include "vcl/qt/TextListModel.h"
 #include "vcl/qt/Widgets.h"
 
 #include <gtest/gtest.h>
@@ -79,7 +79,7 @@ TEST_F(ComponentLayer, TheListBoxsViewShowsTheLinesAsStored)
     waited.start();
     // At least the catch-up time, and on a busy machine, where its timer comes late, until the view
     // has both lines.
-    while (waited.elapsed() < vcl::qt::TextListModel::CatchUpMs + 50 ||
+    while (waited.elapsed() < vcl::LineCatchUp::CatchUpMs + 50 ||
            (vcl::qt::ViewOf(list)->model()->rowCount() < 2 && waited.elapsed() < 5000))
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_EQ(vcl::qt::ViewOf(list)->model()->index(1, 0).data().toString(), "3,4lklik") << "shown as stored";

@@ -19,12 +19,12 @@ constexpr std::uint32_t Teal = 0xFF008080;
 constexpr std::uint32_t Navy = 0xFF000080;
 constexpr std::uint32_t Grey = 0xFF808080;
 
-std::uint32_t At(const app::IconImage& image, int x, int y)
+std::uint32_t At(const vcl::TPicture& image, int x, int y)
 {
     return image.argb.at(static_cast<size_t>(y) * image.width + x);
 }
 
-std::set<std::uint32_t> ColoursOf(const app::IconImage& image)
+std::set<std::uint32_t> ColoursOf(const vcl::TPicture& image)
 {
     return {image.argb.begin(), image.argb.end()};
 }
@@ -35,7 +35,7 @@ struct Spot {
     const char* what;
 };
 
-void ExpectSpots(const app::IconImage& image, std::initializer_list<Spot> spots)
+void ExpectSpots(const vcl::TPicture& image, std::initializer_list<Spot> spots)
 {
     for (const Spot& spot : spots)
         EXPECT_EQ(At(image, spot.x, spot.y), spot.colour) << spot.what << " at " << spot.x << "," << spot.y;
@@ -45,7 +45,7 @@ void ExpectSpots(const app::IconImage& image, std::initializer_list<Spot> spots)
 
 TEST(IconArt, ApplicationIconIsAWhiteArrowOnACyanDiscOverRedBlueAndGreenIn16ColoursOpaque)
 {
-    const app::IconImage icon = app::ApplicationIconArt();
+    const vcl::TPicture icon = app::ApplicationIconArt();
     ASSERT_EQ(icon.width, 32);
     ASSERT_EQ(icon.height, 32);
     ASSERT_EQ(icon.argb.size(), 32u * 32u);
@@ -70,7 +70,7 @@ TEST(IconArt, ApplicationIconIsAWhiteArrowOnACyanDiscOverRedBlueAndGreenIn16Colo
 
 TEST(IconArt, HelpGlyphIsAQuestionMarkInCyanTealAndDarkBlueOnTransparency)
 {
-    const app::IconImage glyph = app::HelpGlyphArt();
+    const vcl::TPicture glyph = app::HelpGlyphArt();
     ASSERT_EQ(glyph.width, 18);
     ASSERT_EQ(glyph.height, 18);
     ASSERT_EQ(glyph.argb.size(), 18u * 18u);
@@ -88,8 +88,8 @@ TEST(IconArt, HelpGlyphIsAQuestionMarkInCyanTealAndDarkBlueOnTransparency)
 
 TEST(IconArt, DisabledHelpGlyphIsTheSameMarkEmbossedInGreyAndWhite)
 {
-    const app::IconImage glyph = app::HelpGlyphArt();
-    const app::IconImage disabled = app::HelpGlyphDisabledArt();
+    const vcl::TPicture glyph = app::HelpGlyphArt();
+    const vcl::TPicture disabled = app::HelpGlyphDisabledArt();
     ASSERT_EQ(disabled.width, glyph.width);
     ASSERT_EQ(disabled.height, glyph.height);
     ASSERT_EQ(disabled.argb.size(), glyph.argb.size());
@@ -113,7 +113,7 @@ TEST(IconArt, DisabledHelpGlyphIsTheSameMarkEmbossedInGreyAndWhite)
 TEST(IconArt, AtEverySizeTheArrowIsWhiteInsideAClosedOutline)
 {
     for (const int size : {16, 20, 22, 24, 40, 48, 64, 256}) {
-        const app::IconImage icon = app::ApplicationIconArt(size);
+        const vcl::TPicture icon = app::ApplicationIconArt(size);
         ASSERT_EQ(icon.width, size);
         ASSERT_EQ(icon.height, size);
         ASSERT_EQ(icon.argb.size(), static_cast<size_t>(size) * size);

@@ -1,8 +1,9 @@
 // The list box as its readers and its user find it, on every platform's layer (Qt Widgets here,
 // Win32 under Wine): every line there to read and count, also below the lines that show; an
 // emptied list empty for its readers too; appending never moves the view; and the last line in
-// view whichever way the user goes to the end. How the platform's view hears of new lines is the
-// platform's own (ListViewTest.cpp, tests/win32/TextListViewTest.cpp).
+// view whichever way the user goes to the end. When the platform's view hears of new lines:
+// vcl/LineCatchUp.h, tested on each platform's view (ListViewTest.cpp,
+// tests/win32/TextListViewTest.cpp).
 #include "LayerFixture.h"
 #include "LayerProbes.h"
 

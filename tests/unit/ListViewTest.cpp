@@ -3,8 +3,8 @@
 // readers still see a list of the entries.
 #include "vcl/Button.h"
 #include "vcl/Form.h"
+#include "vcl/LineCatchUp.h"
 #include "vcl/ListBox.h"
-#include "vcl/qt/TextListModel.h"
 #include "vcl/qt/Widgets.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +48,7 @@ protected:
     {
         QElapsedTimer waited;
         waited.start();
-        while (waited.elapsed() < vcl::qt::TextListModel::CatchUpMs + 50 ||
+        while (waited.elapsed() < vcl::LineCatchUp::CatchUpMs + 50 ||
                (ToldRows() != list.Items().Count() && waited.elapsed() < 5000))
             QApplication::processEvents(QEventLoop::AllEvents, 10);
     }
@@ -312,6 +312,24 @@ TEST_F(ListView, ARowThatShowsIsToldAtOnceWithThoseBeforeIt)
     EXPECT_EQ(ToldRows(), 3) << "told as the view shows";
     list.Items().Add("6,6");
     EXPECT_EQ(ToldRows(), 4) << "the new row lands where the view shows rows";
+}
+
+TEST_F(ListView, ARowBelowAFullViewIsToldAtOnceForItBringsTheScrollBar)
+{
+    Fill(1);
+    Show();
+    // A view six rows high, so that a seventh row is wholly below it.
+    const int frame = View()->height() - View()->viewport()->height();
+    list.SetBounds(0, 8, 121, frame + 6 * RowHeight());
+    QApplication::processEvents();
+    ASSERT_EQ(View()->viewport()->height(), 6 * RowHeight());
+    // Rows in view, each told as it comes: the seventh comes right after a telling.
+    Fill(5);
+    ASSERT_EQ(ToldRows(), 6);
+    ASSERT_EQ(Scroll()->maximum(), 0) << "six rows fit";
+    list.Items().Add("5,5");
+    EXPECT_EQ(ToldRows(), 7) << "the row below the view is told at once";
+    EXPECT_GT(Scroll()->maximum(), 0) << "the scroll bar comes with it";
 }
 
 TEST_F(ListView, AButtonChangingStateBringsTheListUpToDateFirst)

@@ -4,7 +4,6 @@
 #include "MainWindowFixture.h"
 
 #include "app/IconArt.h"
-#include "app/Picture.h"
 #include "vcl/qt/Widgets.h"
 
 #include <QApplication>
@@ -17,7 +16,7 @@
 namespace {
 
 // Pixels where what Qt shows differs from the art; transparent pixels count as one colour.
-int PixelsApart(const QImage& shown, const app::IconImage& art)
+int PixelsApart(const QImage& shown, const vcl::TPicture& art)
 {
     if (shown.width() != art.width || shown.height() != art.height)
         return art.width * art.height;
@@ -66,7 +65,7 @@ TEST_F(MainWindowOnQt, HelpButtonAndWindowsShowTheProgramsOwnPictures)
     EXPECT_EQ(PixelsApart(help->icon().pixmap(QSize(18, 18)).toImage(), app::HelpGlyphArt()), 0);
     EXPECT_EQ(PixelsApart(help->icon().pixmap(QSize(18, 18), QIcon::Disabled).toImage(), app::HelpGlyphDisabledArt()), 0);
 
-    application->SetIcon(app::PictureOf(app::ApplicationIconArt()));
+    application->SetIcon(app::ApplicationIconArt());
     EXPECT_EQ(PixelsApart(QApplication::windowIcon().pixmap(QSize(32, 32)).toImage(), app::ApplicationIconArt()), 0);
     EXPECT_EQ(PixelsApart(vcl::qt::WindowOf(*form)->windowIcon().pixmap(QSize(32, 32)).toImage(), app::ApplicationIconArt()), 0);
 }

@@ -4,6 +4,17 @@
 
 #include <string>
 
+namespace {
+
+// Debug builds (the sanitizer build among them) check what release builds trust.
+#ifdef NDEBUG
+constexpr bool AssertionsOn = false;
+#else
+constexpr bool AssertionsOn = true;
+#endif
+
+}  // namespace
+
 TEST(TextStore, KeepsEveryLineAcrossBlocks)
 {
     vcl::TextStore store;
@@ -21,4 +32,19 @@ TEST(TextStore, KeepsEveryLineAcrossBlocks)
     store.Reserve(0);
     store.Append("");
     EXPECT_EQ(store.Line(0), "");
+}
+
+TEST(TextStoreDeathTest, ALineOutsideTheStoreStopsADebugBuildAtTheCall)
+{
+    if (!AssertionsOn)
+        GTEST_SKIP() << "a release build does not check the index";
+    // The program has a window and its threads: the check runs in a fresh copy of the test program.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    vcl::TextStore store;
+    store.Reserve(3);
+    store.Append("1,2");
+    // Just past the last line, in a block the store does not have, and far past both.
+    for (size_t index : {size_t{1}, vcl::TextStore::LinesPerBlock, size_t{1} << 40})
+        EXPECT_DEATH(store.Line(index), "a line the store holds") << "line " << index;
+    EXPECT_EQ(store.Line(0), "1,2");
 }

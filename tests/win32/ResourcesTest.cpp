@@ -87,7 +87,7 @@ TEST_P(ApplicationIcon, EachSizeShowsTheArtDrawnForIt)
     const Pixels pixels = IconPixels(icon, row.size);
     ::DestroyIcon(icon);
 
-    const app::IconImage art = app::ApplicationIconArt(row.size);
+    const vcl::TPicture art = app::ApplicationIconArt(row.size);
     int wrong = 0;
     for (int y = 0; y < row.size; ++y) {
         for (int x = 0; x < row.size; ++x) {
@@ -122,7 +122,7 @@ TEST(Resources, HelpGlyphHoldsTheNormalAndTheDisabledLookSideBySide)
     const std::vector<std::uint32_t> pixels = BitmapPixels(bitmap, 36, 18);
     ::DeleteObject(bitmap);
 
-    const app::IconImage looks[] = {app::HelpGlyphArt(), app::HelpGlyphDisabledArt()};
+    const vcl::TPicture looks[] = {app::HelpGlyphArt(), app::HelpGlyphDisabledArt()};
     for (int look = 0; look < 2; ++look) {
         int wrong = 0;
         for (int y = 0; y < 18; ++y) {

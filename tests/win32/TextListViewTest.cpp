@@ -1,5 +1,5 @@
-// The list view of the Win32 layer on its own: its column across the whole list, and what typing
-// finds. What every platform's list shows its readers and its user: ListBoxContractTest.cpp.
+// The list view of the Win32 layer on its own: its column across the whole list, lines below the
+// view reaching it later, and typing in it. What every platform's list shows its readers and its user: ListBoxContractTest.cpp.
 #include "vcl/win32/TextListView.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +52,32 @@ protected:
             list_->Append(std::to_string(list_->Count()) + ",7");
     }
 
+    // How many lines the list view knows of, read from its scroll bar: not a question to the list
+    // view, which would bring it up to date first.
+    int KnownLines() const
+    {
+        SCROLLINFO scroll{};
+        scroll.cbSize = sizeof scroll;
+        scroll.fMask = SIF_RANGE;
+        if (!::GetScrollInfo(list_->Handle(), SB_VERT, &scroll))
+            return -1;
+        return scroll.nMax + 1;
+    }
+    // Handles the thread's messages, as the program's loop does, until the list view knows of
+    // lines lines; 5 s at most on a busy machine.
+    void AwaitKnownLines(int lines) const
+    {
+        const DWORD start = ::GetTickCount();
+        while (KnownLines() != lines && ::GetTickCount() - start < 5000) {
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+            MSG message;
+            while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                ::TranslateMessage(&message);
+                ::DispatchMessageW(&message);
+            }
+        }
+    }
+
     HWND parent_ = nullptr;
     vcl::TextStore store_;
     std::unique_ptr<TextListView> list_;
@@ -73,27 +99,33 @@ TEST_F(ListFixture, TheColumnSpansTheListAtAnyWidth)
     EXPECT_EQ(ListView_GetColumnWidth(list_->Handle(), 0), client.right);
 }
 
-TEST_F(ListFixture, TypingFindsTheNextLineStartingWithTheTypedText)
+TEST_F(ListFixture, LinesBelowTheViewReachTheListViewUnasked)
 {
+    AppendNumbered(100);
+    ASSERT_EQ(ListView_GetItemCount(list_->Handle()), 100) << "asked, the list view has every line";
+    ASSERT_EQ(KnownLines(), 100);
+    // Below the view of a long list scrolled to its top: what shows stays the same, and still the
+    // list view hears of them, for the scroll range and for whatever reads it without asking.
+    AppendNumbered(3);
+    AwaitKnownLines(103);
+    EXPECT_EQ(KnownLines(), 103) << "without anyone asking, within the catch-up time";
+    EXPECT_EQ(ListView_GetTopIndex(list_->Handle()), 0) << "appending does not scroll";
+}
+
+TEST_F(ListFixture, TypingMovesToNoLine)
+{
+    // A search would read the lines one by one on the window's thread: at millions, a freeze.
     for (const char* line : {"12,5", "30,1", "31,2", "120,4"})
         list_->Append(line);
-    struct Find {
-        const wchar_t* typed;
-        int start;
-        bool wrap;
-        int found;
-    };
-    for (const Find& find : {Find{L"3", 0, true, 1}, Find{L"3", 2, true, 2}, Find{L"12", 1, true, 3},
-                             Find{L"12", 1, false, 3}, Find{L"30", 2, true, 1}, Find{L"30", 2, false, -1},
-                             Find{L"9", 0, true, -1}}) {
-        // The list view's question when the user types: which line, from iStart on, matches.
-        NMLVFINDITEMW request{};
-        request.hdr = {list_->Handle(), 1, static_cast<UINT>(LVN_ODFINDITEMW)};
-        request.iStart = find.start;
-        request.lvfi.flags = LVFI_PARTIAL | LVFI_STRING | (find.wrap ? LVFI_WRAP : 0);
-        request.lvfi.psz = find.typed;
-        EXPECT_EQ(list_->OnNotify(request.hdr), find.found)
-            << "typed " << std::string(find.typed, find.typed + wcslen(find.typed)) << " from " << find.start;
+    HWND view = list_->Handle();
+    ListView_SetItemState(view, 2, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+    // As the keyboard types them, one key press each.
+    for (wchar_t typed : {L'1', L'3', L'k', L'9'}) {
+        ::SendMessageW(view, WM_CHAR, typed, 1);
+        const int focused = ListView_GetNextItem(view, -1, LVNI_FOCUSED);
+        const int selected = ListView_GetNextItem(view, -1, LVNI_SELECTED);
+        EXPECT_EQ(focused, 2) << "typed " << static_cast<char>(typed);
+        EXPECT_EQ(selected, 2) << "typed " << static_cast<char>(typed);
     }
 }
 

@@ -10,17 +10,9 @@
 
 namespace vcl {
 
-TControl::TControl(TForm& owner, std::unique_ptr<Impl> impl)
-    : impl_(std::move(impl))
-    , owner_(owner)
+void TControl::ImplDeleter::operator()(Impl* impl) const
 {
-    owner_.Register(*this);
-}
-
-TControl::~TControl()
-{
-    owner_.Unregister(*this);
-    delete impl_->widget.data();
+    delete impl;
 }
 
 std::string TControl::Name() const

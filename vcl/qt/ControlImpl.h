@@ -14,6 +14,11 @@ namespace vcl {
 
 struct TControl::Impl {
     explicit Impl(QWidget* widget) : widget(widget) {}
+    // The control's widget goes with the control, unless its form's window took it first.
+    ~Impl() { delete widget.data(); }
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+
     // Gone once the form's window is: the window deletes its children.
     QPointer<QWidget> widget;
     // For a control that fits its caption (buttons, check boxes): the width its caption needs in

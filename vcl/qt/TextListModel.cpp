@@ -22,9 +22,7 @@ TextListModel::TextListModel(const TextStore& store, QObject* parent)
     , store_(store)
     , told_(static_cast<int>(store.Count()))
 {
-    sinceTold_.start();
     catchUp_.setSingleShot(true);
-    catchUp_.setInterval(CatchUpMs);
     connect(&catchUp_, &QTimer::timeout, this, &TextListModel::CatchUp);
     Lists().push_back(this);
 }
@@ -52,12 +50,11 @@ void TextListModel::Append(TextStore& store, std::string_view line)
     store.Reserve(line.size());
     const int row = static_cast<int>(store.Count());
     store.Append(line);
-    // A later line takes the untold ones along shortly before the timer would: one wake less.
-    constexpr int TakeAlongMs = CatchUpMs * 9 / 10;
-    if ((shows_ && shows_(row)) || sinceTold_.elapsed() >= TakeAlongMs)
+    const int wait = schedule_.WaitAfterLine(shows_ && shows_(row));
+    if (wait == 0)
         CatchUp();
     else if (!catchUp_.isActive())
-        catchUp_.start(std::max<qint64>(0, CatchUpMs - sinceTold_.elapsed()));
+        catchUp_.start(wait);
 }
 
 void TextListModel::Clear(TextStore& store)
@@ -67,13 +64,13 @@ void TextListModel::Clear(TextStore& store)
     store.Clear();
     told_ = 0;
     endResetModel();
-    sinceTold_.start();
+    schedule_.Told();
 }
 
 void TextListModel::CatchUp()
 {
     catchUp_.stop();
-    sinceTold_.start();
+    schedule_.Told();
     const int count = static_cast<int>(store_.Count());
     if (count <= told_)
         return;

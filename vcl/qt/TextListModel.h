@@ -1,10 +1,10 @@
 // The lines of a list box as a Qt model, read straight from the list's packed store.
 #pragma once
 
+#include "vcl/LineCatchUp.h"
 #include "vcl/TextStore.h"
 
 #include <QAbstractListModel>
-#include <QElapsedTimer>
 #include <QTimer>
 
 #include <functional>
@@ -12,16 +12,12 @@
 
 namespace vcl::qt {
 
-// Telling the views of a new row (the model's signals, the view's and the selection's
-// bookkeeping, the scroll range) costs more than all the rest of a recording tick, so rows that
-// no view can show yet are told in batches: a row that lands where the view shows rows is told at
-// once, with those before it; one below the view's last row is told with the rows after it, at
-// most CatchUpMs after it came, so that the scroll bar and screen readers follow within that.
-// The store itself, which the program reads, has every line at once.
+// The views hear of new rows as vcl/LineCatchUp.h says. Screen readers and tests read the model
+// itself, through Qt's accessibility, with nothing the list hears first (a Win32 list view catches
+// up on every message that asks it): so every list here also catches up before any control
+// changes state, and as its view shows.
 class TextListModel final : public QAbstractListModel {
 public:
-    static constexpr int CatchUpMs = 100;
-
     TextListModel(const TextStore& store, QObject* parent);
     ~TextListModel() override;
 
@@ -49,7 +45,7 @@ private:
     const TextStore& store_;
     int told_ = 0;
     std::function<bool(int row)> shows_;
-    QElapsedTimer sinceTold_;
+    LineCatchUp schedule_;
     // Tells what is left when no later line comes to take it along.
     QTimer catchUp_;
 };

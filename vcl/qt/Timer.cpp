@@ -12,17 +12,16 @@ struct TTimer::Impl {
 };
 
 TTimer::TTimer(TForm&)
-    : impl_(std::make_unique<Impl>())
+    : impl_(new Impl)
 {
     // The pace of playback is the pace of the ticks, so they must not drift.
     impl_->timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&impl_->timer, &QTimer::timeout, [this] { Tick(); });
 }
 
-TTimer::~TTimer()
+void TTimer::ImplDeleter::operator()(Impl* impl) const
 {
-    if (sourceRunning_)
-        source_->Stop();
+    delete impl;
 }
 
 void TTimer::StartSystemTimer(int milliseconds)

@@ -36,6 +36,7 @@ UniformListView::UniformListView(QWidget* parent)
     setVerticalScrollBar(new QuietScrollBar(Qt::Vertical, this));
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &UniformListView::verticalScrollbarValueChanged);
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, &UniformListView::verticalScrollbarAction);
+    // The scroll bar counts rows, not pixels: every offset below is a row number times the height.
     setVerticalScrollMode(ScrollPerItem);
     setUniformItemSizes(true);
 }
@@ -67,7 +68,7 @@ QSize UniformListView::ItemSize() const
 
 bool UniformListView::ShowsRow(qint64 row) const
 {
-    return isVisible() && row * RowHeight() < Scrolled() + viewport()->height();
+    return isVisible() && (row * RowHeight() < Scrolled() + viewport()->height() || verticalScrollBar()->maximum() == 0);
 }
 
 int UniformListView::RowsPerPage() const
@@ -77,8 +78,7 @@ int UniformListView::RowsPerPage() const
 
 qint64 UniformListView::Scrolled() const
 {
-    qint64 value = verticalScrollBar()->value();
-    return verticalScrollMode() == ScrollPerItem ? value * RowHeight() : value;
+    return qint64(verticalScrollBar()->value()) * RowHeight();
 }
 
 int UniformListView::horizontalOffset() const
@@ -116,25 +116,13 @@ void UniformListView::scrollTo(const QModelIndex& index, ScrollHint hint)
     const int rows = RowsPerPage();
     const int row = index.row();
     QScrollBar* bar = verticalScrollBar();
-    if (verticalScrollMode() == ScrollPerItem) {
-        const int top = bar->value();
-        if (hint == PositionAtTop || (hint == EnsureVisible && row < top))
-            bar->setValue(row);
-        else if (hint == PositionAtBottom || (hint == EnsureVisible && row >= qint64(top) + rows))
-            bar->setValue(row - rows + 1);
-        else if (hint == PositionAtCenter)
-            bar->setValue(row - rows / 2);
-        return;
-    }
-    const qint64 rowTop = qint64(row) * RowHeight();
-    const qint64 rowBottom = rowTop + RowHeight();
-    const qint64 height = viewport()->height();
-    if (hint == PositionAtTop || (hint == EnsureVisible && rowTop < bar->value()))
-        bar->setValue(ClampToInt(rowTop));
-    else if (hint == PositionAtBottom || (hint == EnsureVisible && rowBottom > bar->value() + height))
-        bar->setValue(ClampToInt(rowBottom - height));
+    const int top = bar->value();
+    if (hint == PositionAtTop || (hint == EnsureVisible && row < top))
+        bar->setValue(row);
+    else if (hint == PositionAtBottom || (hint == EnsureVisible && row >= qint64(top) + rows))
+        bar->setValue(row - rows + 1);
     else if (hint == PositionAtCenter)
-        bar->setValue(ClampToInt(rowTop - (height - RowHeight()) / 2));
+        bar->setValue(row - rows / 2);
 }
 
 void UniformListView::keyboardSearch(const QString&) {}
@@ -205,10 +193,7 @@ void UniformListView::rowsInserted(const QModelIndex& parent, int start, int end
     QScrollBar* vertical = verticalScrollBar();
     const int rows = Rows();
     QSignalBlocker quiet(vertical->maximum() > 0 ? vertical : nullptr);
-    if (verticalScrollMode() == ScrollPerItem)
-        vertical->setMaximum(qMax(0, rows - vertical->pageStep()));
-    else
-        vertical->setMaximum(ClampToInt(qMax<qint64>(0, qint64(rows) * RowHeight() - viewport()->height())));
+    vertical->setMaximum(qMax(0, rows - vertical->pageStep()));
     const QRect added = visualRect(Row(start)).united(visualRect(Row(end))).intersected(viewport()->rect());
     if (!added.isEmpty())
         viewport()->update(added);
@@ -225,16 +210,10 @@ void UniformListView::UpdateScrollRanges()
         return;
     }
     const QSize item = ItemSize();
-    if (verticalScrollMode() == ScrollPerItem) {
-        const int page = RowsPerPage();
-        vertical->setSingleStep(1);
-        vertical->setPageStep(page);
-        vertical->setRange(0, qMax(0, rows - page));
-    } else {
-        vertical->setSingleStep(RowHeight());
-        vertical->setPageStep(viewport()->height());
-        vertical->setRange(0, ClampToInt(qMax<qint64>(0, qint64(rows) * RowHeight() - viewport()->height())));
-    }
+    const int page = RowsPerPage();
+    vertical->setSingleStep(1);
+    vertical->setPageStep(page);
+    vertical->setRange(0, qMax(0, rows - page));
     horizontal->setSingleStep(qMax(1, fontMetrics().averageCharWidth()));
     horizontal->setPageStep(viewport()->width());
     horizontal->setRange(0, qMax(0, item.width() - viewport()->width()));
@@ -254,8 +233,8 @@ void UniformListView::showEvent(QShowEvent* event)
 
 void UniformListView::scrollContentsBy(int dx, int dy)
 {
-    if (verticalScrollMode() == ScrollPerItem)
-        dy = ClampFar(qint64(dy) * RowHeight());
+    // Scrolled by dy rows.
+    dy = ClampFar(qint64(dy) * RowHeight());
     if (qAbs(dy) >= viewport()->height() || qAbs(dx) >= viewport()->width())
         viewport()->update();
     else

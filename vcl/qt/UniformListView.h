@@ -20,13 +20,15 @@ public:
     QModelIndex indexAt(const QPoint& point) const override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     void doItemsLayout() override;
-    // Typing does not search the list: Qt's search reads every row's text from the current one
-    // on (seconds at millions of entries, with the ticks stalled), and entries are numbers to
-    // look through with the arrow keys, not words to type. K typed into the list stays a key.
+    // Typing does not search the list, as on every platform: Qt's search reads every row's text
+    // from the current one on (seconds at millions of entries, with the ticks stalled), and
+    // entries are numbers to look through with the arrow keys, not words to type. K typed into
+    // the list stays a key.
     void keyboardSearch(const QString& search) override;
 
     // Whether the view shows a row at that number now, or would if the row were there: the view
-    // is visible and the row's top is above the bottom of the viewport.
+    // is visible and the row's top is above the bottom of the viewport, or the row brings the
+    // scroll bar (every row the view has fits).
     bool ShowsRow(qint64 row) const;
 
 protected:

@@ -3,7 +3,6 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cwctype>
 #include <stdexcept>
 #include <string_view>
 
@@ -11,6 +10,8 @@ namespace vcl::win32 {
 namespace {
 
 constexpr UINT_PTR SubclassId = 1;
+// The list's own timer on the list view's window, apart from the list view's timers.
+constexpr UINT_PTR CatchUpTimerId = 0x4C494E45;
 
 }  // namespace
 
@@ -49,13 +50,18 @@ void TextListView::Append(std::string_view line)
         throw std::length_error("the list is full");
     store_.Reserve(line.size());
     store_.Append(line);
-    if (ShowsDifferently())
+    const int wait = schedule_.WaitAfterLine(ShowsNextLine());
+    if (wait == 0)
         CatchUp();
+    else if (!catchUpTimerSet_)
+        catchUpTimerSet_ = ::SetTimer(view_.get(), CatchUpTimerId, static_cast<UINT>(wait), nullptr) != 0;
 }
 
 void TextListView::Clear()
 {
     store_.Clear();
+    StopCatchUpTimer();
+    schedule_.Told();
     shown_ = 0;
     // A list view that refused a count once is asked again: the limit is its own, not the store's.
     limit_ = MaximumShown;
@@ -64,70 +70,67 @@ void TextListView::Clear()
     catchingUp_ = false;
 }
 
-bool TextListView::ShowsDifferently() const
+bool TextListView::ShowsNextLine() const
 {
     // Read from the scroll bar, which the list view keeps at the first line in view (pos) and
     // the lines a page holds (page); asking it costs nothing, unlike a message to the list view.
-    HWND view = view_.get();
     SCROLLINFO scroll{};
     scroll.cbSize = sizeof scroll;
-    scroll.fMask = SIF_ALL;
-    if (!::GetScrollInfo(view, SB_VERT, &scroll) || scroll.nPage == 0)
+    scroll.fMask = SIF_PAGE | SIF_POS;
+    if (!::GetScrollInfo(view_.get(), SB_VERT, &scroll) || scroll.nPage == 0)
         return true;
-    const size_t count = store_.Count();
     const size_t page = scroll.nPage;
-    const size_t top = static_cast<size_t>(std::max(0, scroll.nPos));
-    // The new lines, or some of them, are in view.
-    if (shown_ < top + page)
-        return true;
-    // The scroll bar is about to appear.
-    if (shown_ <= page)
-        return true;
-    SCROLLBARINFO bar{};
-    bar.cbSize = sizeof bar;
-    if (!::GetScrollBarInfo(view, OBJID_VSCROLL, &bar) || (bar.rgstate[0] & STATE_SYSTEM_INVISIBLE))
-        return true;
-    const long long track = (bar.rcScrollBar.bottom - bar.rcScrollBar.top) - 2LL * bar.dxyLineButton;
-    const long long thumb = bar.xyThumbBottom - bar.xyThumbTop;
-    // The thumb's length in proportion to the page, where it is above its least length; and its
-    // place in proportion to the first line in view. Both as the scroll bar works them out, near
-    // enough to tell whether a longer list moves a pixel.
-    const auto length = [&](size_t lines) { return track * static_cast<long long>(page) / static_cast<long long>(lines); };
-    const auto place = [&](size_t lines) {
-        return (track - thumb) * static_cast<long long>(top) / static_cast<long long>(lines - page);
-    };
-    return length(shown_) != length(count) || place(shown_) != place(count);
+    return shown_ <= page || shown_ < static_cast<size_t>(std::max(0, scroll.nPos)) + page;
+}
+
+void TextListView::StopCatchUpTimer()
+{
+    if (catchUpTimerSet_)
+        ::KillTimer(view_.get(), CatchUpTimerId);
+    catchUpTimerSet_ = false;
 }
 
 void TextListView::CatchUp()
 {
+    if (catchingUp_)
+        return;
+    StopCatchUpTimer();
+    schedule_.Told();
     const size_t count = std::min(store_.Count(), limit_);
-    if (shown_ == count || catchingUp_)
+    if (shown_ == count)
         return;
     catchingUp_ = true;
-    // Neither repaints the whole list nor scrolls it: only new lines in view are painted.
-    const DWORD flags = LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL;
-    if (ListView_SetItemCountEx(view_.get(), static_cast<int>(count), flags)) {
+    if (SetCount(count)) {
         shown_ = count;
     } else {
         // Refused. Lines reach the list view now and then, so the refused count can be far above
         // the last it took, and the limit anywhere between them: the most it takes is sought
         // between the two, and shown. (A refused count has been seen to leave a list view with
         // none, so the count found is set last.)
-        size_t taken = shown_;
-        size_t refused = count;
-        while (refused - taken > 1) {
-            const size_t middle = taken + (refused - taken) / 2;
-            if (ListView_SetItemCountEx(view_.get(), static_cast<int>(middle), flags))
-                taken = middle;
-            else
-                refused = middle;
-        }
-        limit_ = taken;
-        ListView_SetItemCountEx(view_.get(), static_cast<int>(taken), flags);
-        shown_ = taken;
+        limit_ = MostTaken(shown_, count);
+        SetCount(limit_);
+        shown_ = limit_;
     }
     catchingUp_ = false;
+}
+
+bool TextListView::SetCount(size_t count)
+{
+    // Neither repaints the whole list nor scrolls it: only new lines in view are painted.
+    const DWORD flags = LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL;
+    return ListView_SetItemCountEx(view_.get(), static_cast<int>(count), flags) != FALSE;
+}
+
+size_t TextListView::MostTaken(size_t taken, size_t refused)
+{
+    while (refused - taken > 1) {
+        const size_t middle = taken + (refused - taken) / 2;
+        if (SetCount(middle))
+            taken = middle;
+        else
+            refused = middle;
+    }
+    return taken;
 }
 
 LRESULT TextListView::OnNotify(const NMHDR& header)
@@ -146,39 +149,13 @@ LRESULT TextListView::OnNotify(const NMHDR& header)
         return 0;
     }
     case LVN_ODFINDITEMW:
-        // Typing in the list moves to the next line that starts with what was typed.
-        return FindPrefix(reinterpret_cast<const NMLVFINDITEMW&>(header));
+        // Typing finds no line, as on every platform: a search reads line after line on the
+        // window's thread (seconds at millions of entries, with the ticks stalled), and entries
+        // are numbers to go through with the arrow keys, not words to type.
+        return -1;
     default:
         return 0;
     }
-}
-
-LRESULT TextListView::FindPrefix(const NMLVFINDITEMW& request) const
-{
-    const LVFINDINFOW& find = request.lvfi;
-    if (!(find.flags & (LVFI_STRING | LVFI_PARTIAL)) || !find.psz || store_.Count() == 0)
-        return -1;
-    const std::wstring_view typed(find.psz);
-    const auto matches = [&](size_t index) {
-        std::string_view line = store_.Line(index);
-        if (line.size() < typed.size())
-            return false;
-        for (size_t i = 0; i < typed.size(); ++i) {
-            if (::towlower(static_cast<unsigned char>(line[i])) != ::towlower(typed[i]))
-                return false;
-        }
-        return (find.flags & LVFI_PARTIAL) || line.size() == typed.size();
-    };
-    const size_t count = store_.Count();
-    const size_t start = request.iStart >= 0 && static_cast<size_t>(request.iStart) < count ? request.iStart : 0;
-    for (size_t step = 0; step < count; ++step) {
-        const size_t index = (start + step) % count;
-        if (matches(index))
-            return static_cast<LRESULT>(index);
-        if (!(find.flags & LVFI_WRAP) && index + 1 == count)
-            break;
-    }
-    return -1;
 }
 
 void TextListView::FitColumn()
@@ -193,6 +170,10 @@ LRESULT CALLBACK TextListView::Subclass(HWND window, UINT message, WPARAM wParam
                                         DWORD_PTR self)
 {
     auto* list = reinterpret_cast<TextListView*>(self);
+    if (message == WM_TIMER && wParam == CatchUpTimerId) {
+        list->CatchUp();
+        return 0;
+    }
     // Whoever asks the list view anything, or acts on it, finds every line there.
     const bool asks = (message >= LVM_FIRST && message < LVM_FIRST + 0x100) || message == WM_GETOBJECT;
     const bool acts = (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||

@@ -7,6 +7,7 @@
 // scrolls sideways, report view scrolls a single column up and down as a list box does.
 #pragma once
 
+#include "vcl/LineCatchUp.h"
 #include "vcl/TextStore.h"
 #include "vcl/win32/ReflectedControl.h"
 #include "vcl/win32/WindowHandle.h"
@@ -50,21 +51,25 @@ private:
     static LRESULT CALLBACK Subclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                      DWORD_PTR self);
     void FitColumn();
-    // Whether the list view, told of the store's count now, would show anything differently: the
-    // new line in view, a scroll bar coming, its thumb moving or changing length.
-    bool ShowsDifferently() const;
+    // Whether the first line the list view has not heard of would show in it now, or bring its
+    // scroll bar.
+    bool ShowsNextLine() const;
     // Tells the list view the store's count, if it does not know it yet.
     void CatchUp();
-    // The first line from the search's start that begins with (or is) the typed text, or -1.
-    LRESULT FindPrefix(const NMLVFINDITEMW& request) const;
+    // Tells the list view a count; false when it refuses it.
+    bool SetCount(size_t count);
+    // The most lines the list view takes, between a count it took and one it refused.
+    size_t MostTaken(size_t taken, size_t refused);
+    void StopCatchUpTimer();
 
     UniqueWindow view_;
     TextStore& store_;
-    // The count the list view was last told. A list view redraws its scroll bar at once whenever
-    // it hears of a new count, which under Wine costs milliseconds, at every tick of a recording;
-    // so it hears of new lines only when it would show them, and before anyone asks it anything
-    // or the user acts on it.
+    // The count the list view was last told. It hears of new lines as vcl/LineCatchUp.h says, and
+    // also before anyone asks it anything or the user acts on it: every reader's question is a
+    // message that passes here first.
     size_t shown_ = 0;
+    LineCatchUp schedule_;
+    bool catchUpTimerSet_ = false;
     // The most lines the list view takes: comctl32's documented limit, or the most it took when it
     // refused a count, until the list is emptied.
     size_t limit_ = MaximumShown;

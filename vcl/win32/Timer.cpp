@@ -6,14 +6,13 @@
 namespace vcl {
 
 TTimer::TTimer(TForm&)
-    : impl_(std::make_unique<Impl>(*this))
+    : impl_(new Impl(*this))
 {
 }
 
-TTimer::~TTimer()
+void TTimer::ImplDeleter::operator()(Impl* impl) const
 {
-    if (sourceRunning_)
-        source_->Stop();
+    delete impl;
 }
 
 void TTimer::StartSystemTimer(int milliseconds)

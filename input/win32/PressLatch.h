@@ -1,0 +1,34 @@
+// What Raw Input tells of the left and right buttons and of K, kept as GetAsyncKeyState keeps its
+// bits, but for this program alone: a press stays seen until the program's own next query of that
+// key, whichever other program polls the key in between. Buttons are physical ones, as user32's
+// VK_LBUTTON and MOUSEEVENTF_LEFTDOWN are: Raw Input names the button on the left of the mouse
+// whatever the swap of the buttons makes of it. K is virtual key 0x4B, as the keyboard layout
+// makes it, which is what GetAsyncKeyState(0x4B) reads too.
+#pragma once
+
+#include "input/KeyStateTable.h"
+
+#include <cstdint>
+
+namespace input {
+
+class PressLatch {
+public:
+    // Forgets every press: nothing pressed before listening counts.
+    void Clear();
+    // A RAWMOUSE's usButtonFlags.
+    void TakeMouse(uint16_t buttonFlags);
+    // A RAWKEYBOARD's VKey and Flags.
+    void TakeKeyboard(uint16_t virtualKey, uint16_t flags);
+    // KEY_PRESSED_SINCE when a press came since the previous answer for that key, KEY_DOWN_NOW
+    // while the key is down by what came and by the system's state now (downNow). A press is
+    // introduced only by its own input, never by the system's state alone, so that it is counted
+    // once however the two arrive; and a release that never came (made where the program could not
+    // hear it) is ended by the system's state.
+    uint16_t Answer(int virtualKey, bool downNow);
+
+private:
+    KeyStateTable keys_;
+};
+
+}  // namespace input
