@@ -96,16 +96,6 @@ TEST_F(Layout, TheAboutWindowsTextAndOkFitAtItsDesignedSize)
     EXPECT_TRUE(WaitUntil([&] { return ::IsWindowVisible(about) == FALSE; }));
 }
 
-// One notch of the wheel, as the mouse turns it: negative towards the user.
-void TurnWheel(int notches)
-{
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = MOUSEEVENTF_WHEEL;
-    input.mi.mouseData = static_cast<DWORD>(notches * WHEEL_DELTA);
-    ::SendInput(1, &input, sizeof input);
-}
-
 class SmallMainWindow : public MainWindow {
 protected:
     void SetUp() override
@@ -153,8 +143,10 @@ TEST_F(SmallMainWindow, TheWheelAndTheScrollBarScrollItAwayFromTheFocusAndItStay
     ::ClientToScreen(window, &inside);
     MovePointer(inside.x, inside.y);
 
-    // A notch away from the user: down by the wheel's lines of 8 designed pixels.
-    TurnWheel(-1);
+    // A notch towards the user, down by the wheel's lines of 8 designed pixels, posted to the
+    // window as the system posts a turn over it: a turn made with SendInput goes where the
+    // program's Wine last saw the pointer, which can be over the list (that scrolls itself).
+    ::PostMessageW(window, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), MAKELPARAM(inside.x, inside.y));
     EXPECT_TRUE(Becomes("the top of Jdi", [&] { return RecordTop(); },
                         Scaled(8) - static_cast<LONG>(lines) * Scaled(8)));
     // The scroll bar to its end, then a line back: a message each, through the program's loop.
