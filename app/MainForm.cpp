@@ -30,7 +30,7 @@ struct Placement {
 };
 
 constexpr Placement MainWindowControls[] = {
-    {"ListBox1", 0, 8, 121, 97, "", true, 0},
+    {"ListBox1", 0, 8, 121, 97, "Záznam", true, 0},
     {"Button1", 128, 8, 75, 25, "Jdi", true, 1},
     {"Button2", 128, 40, 75, 25, "Zastav jdění", false, 2},
     {"Label1", 320, 144, 104, 13, "made by Tobrelo 2005", true, -1},
@@ -52,7 +52,8 @@ const Placement& PlacementOf(const char* name)
 void ApplyText(vcl::TButton& button, const char* text) { button.SetCaption(text); }
 void ApplyText(vcl::TLabel& label, const char* text) { label.SetCaption(text); }
 void ApplyText(vcl::TCheckBox& box, const char* text) { box.SetCaption(text); }
-void ApplyText(vcl::TListBox&, const char*) {}
+// The list shows no text of its own: its text is the name a screen reader announces it by.
+void ApplyText(vcl::TListBox& list, const char* text) { list.SetAccessibleName(text); }
 
 }  // namespace
 

@@ -26,13 +26,13 @@ else()
 endif()
 
 if(UNIX AND NOT APPLE)
-  # The launcher icon: the 32 × 32 picture of app/IconArt.cpp, scaled up by nearest neighbour at
-  # build time, so the theme icons can never drift from the one the window shows.
+  # The launcher icon: the picture of app/IconArt.cpp drawn for each size at build time, so the
+  # theme icons can never drift from the one the window shows.
   add_executable(icon-export ${PROJECT_SOURCE_DIR}/packaging/IconExport.cpp ${PROJECT_SOURCE_DIR}/app/IconArt.cpp)
   target_include_directories(icon-export PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(icon-export PRIVATE Qt6::Gui)
 
-  set(MIVORO_ICON_SIZES 16 32 48 64 128 256)
+  set(MIVORO_ICON_SIZES 16 22 24 32 48 64 128 256)
   set(MIVORO_ICON_DIR ${CMAKE_CURRENT_BINARY_DIR}/icons/hicolor)
   set(MIVORO_ICON_FILES)
   foreach(size IN LISTS MIVORO_ICON_SIZES)

@@ -36,7 +36,7 @@ top=$(basename "$zip" .zip)
 listing=$(python3 -m zipfile -l "$zip" | awk 'NR > 1 { print $1 }' | sort)
 expected=$(printf '%s\n' "$top/README-Windows.txt" "$top/mivoro-toy.exe")
 [[ $listing == "$expected" ]] || { printf '%s holds\n%s\ninstead of\n%s\n' "$zip" "$listing" "$expected" >&2; exit 1; }
-# The program in it is the release build: at most 700 KiB, without debug information.
+# The program in it is the release build: at most 350 KiB, without debug information.
 python3 -c 'import sys, zipfile; size = zipfile.ZipFile(sys.argv[1]).getinfo(sys.argv[2]).file_size
-sys.exit(f"{sys.argv[2]} is {size // 1024} KiB, more than 700 KiB" if size > 700 * 1024 else 0)' "$zip" "$top/mivoro-toy.exe"
+sys.exit(f"{sys.argv[2]} is {size // 1024} KiB, more than 350 KiB" if size > 350 * 1024 else 0)' "$zip" "$top/mivoro-toy.exe"
 scripts/check-portable.sh

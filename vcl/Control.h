@@ -35,6 +35,9 @@ public:
     std::string Name() const;
     void SetName(const std::string& name);
 
+    // What a screen reader calls a control that shows no caption of its own (the list).
+    void SetAccessibleName(const std::string& name);
+
     // Relative to the form's client area.
     TRect BoundsRect() const;
     void SetBounds(int left, int top, int width, int height);

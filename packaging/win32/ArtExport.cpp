@@ -1,12 +1,15 @@
 // Writes the program's pictures for its Windows resources:  win32-art-export FOLDER
-//   FOLDER/mivoro-toy.ico   the application icon, 16, 32 (16 colours), 48, 64 and 256 pixels
+//   FOLDER/mivoro-toy.ico   the application icon at the sizes Windows asks for at 100 to 200 %:
+//                           16 to 64 pixels, and 256 (as PNG) for Explorer's largest view
 //   FOLDER/help-glyph.bmp   the help button's glyph and its disabled look, side by side
 #include "packaging/win32/IconFiles.h"
 
 #include <cstdio>
 #include <exception>
 #include <fstream>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -28,7 +31,10 @@ int main(int argc, char** argv)
     }
     try {
         const std::string folder = argv[1];
-        Write(folder + "/mivoro-toy.ico", packaging::IcoFile(app::ApplicationIconArt(), {16, 32, 48, 64, 256}));
+        std::vector<vcl::TPicture> icons;
+        for (const int size : {16, 20, 24, 32, 40, 48, 64, 256})
+            icons.push_back(app::ApplicationIconArt(size));
+        Write(folder + "/mivoro-toy.ico", packaging::IcoFile(icons));
         Write(folder + "/help-glyph.bmp", packaging::BmpFile({app::HelpGlyphArt(), app::HelpGlyphDisabledArt()}));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s: %s\n", argv[0], error.what());

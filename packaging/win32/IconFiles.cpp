@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include <zlib.h>
+
 namespace packaging {
 namespace {
 
@@ -74,6 +76,20 @@ void Mask(Bytes& out, const vcl::TPicture& image)
     }
 }
 
+std::size_t ColourCount(const vcl::TPicture& image)
+{
+    std::vector<std::uint32_t> colours;
+    for (std::uint32_t argb : image.argb) {
+        const std::uint32_t rgb = Transparent(argb) ? 0 : (argb & 0xFFFFFF);
+        if (std::find(colours.begin(), colours.end(), rgb) == colours.end()) {
+            colours.push_back(rgb);
+            if (colours.size() > 16)
+                break;
+        }
+    }
+    return colours.size();
+}
+
 std::vector<std::uint8_t> SixteenColourImage(const vcl::TPicture& image)
 {
     std::vector<std::uint32_t> palette;
@@ -133,47 +149,82 @@ std::vector<std::uint8_t> TrueColourImage(const vcl::TPicture& image)
 
 }  // namespace
 
-vcl::TPicture Scaled(const vcl::TPicture& image, int size)
+std::vector<std::uint8_t> PngFile(const vcl::TPicture& image)
 {
-    vcl::TPicture scaled{size, size, std::vector<std::uint32_t>(static_cast<std::size_t>(size * size))};
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const int fromX = x * image.width / size;
-            const int fromY = y * image.height / size;
-            scaled.argb[static_cast<std::size_t>(y * size + x)] =
-                image.argb[static_cast<std::size_t>(fromY * image.width + fromX)];
+    // Each row after its filter byte, "up" (the difference from the row above), which leaves
+    // runs of zeros where a picture's rows repeat.
+    std::vector<std::uint8_t> rows;
+    rows.reserve(static_cast<std::size_t>(image.width * 4 + 1) * image.height);
+    for (int y = 0; y < image.height; ++y) {
+        rows.push_back(2);
+        for (int x = 0; x < image.width; ++x) {
+            const std::uint32_t argb = image.argb[static_cast<std::size_t>(y * image.width + x)];
+            const std::uint32_t above = y ? image.argb[static_cast<std::size_t>((y - 1) * image.width + x)] : 0;
+            for (const int shift : {16, 8, 0, 24})
+                rows.push_back(static_cast<std::uint8_t>((argb >> shift) - (above >> shift)));
         }
     }
-    return scaled;
+    uLongf packedSize = compressBound(static_cast<uLong>(rows.size()));
+    std::vector<std::uint8_t> packed(packedSize);
+    if (compress2(packed.data(), &packedSize, rows.data(), static_cast<uLong>(rows.size()), Z_BEST_COMPRESSION) != Z_OK)
+        throw std::runtime_error("cannot compress the PNG's pixels");
+    packed.resize(packedSize);
+
+    Bytes out;
+    for (const int byte : {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A})  // \x89 "PNG" CR LF ^Z LF
+        out.U8(byte);
+    const auto chunk = [&out](const char* type, const std::vector<std::uint8_t>& data) {
+        std::vector<std::uint8_t> typed(type, type + 4);
+        typed.insert(typed.end(), data.begin(), data.end());
+        // PNG's numbers are big-endian.
+        const auto bigEndian = [&out](std::uint32_t value) {
+            for (int shift = 24; shift >= 0; shift -= 8)
+                out.U8((value >> shift) & 0xFF);
+        };
+        bigEndian(static_cast<std::uint32_t>(data.size()));
+        out.Append(typed);
+        bigEndian(static_cast<std::uint32_t>(crc32(0, typed.data(), static_cast<uInt>(typed.size()))));
+    };
+    std::vector<std::uint8_t> header;
+    for (const std::uint32_t value : {static_cast<std::uint32_t>(image.width), static_cast<std::uint32_t>(image.height)})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            header.push_back(static_cast<std::uint8_t>(value >> shift));
+    // 8 bits a channel, RGBA, deflate, the filters of each row, not interlaced.
+    header.insert(header.end(), {8, 6, 0, 0, 0});
+    chunk("IHDR", header);
+    chunk("IDAT", packed);
+    chunk("IEND", {});
+    return out.Take();
 }
 
-std::vector<std::uint8_t> IcoFile(const vcl::TPicture& image, const std::vector<int>& sizes)
+std::vector<std::uint8_t> IcoFile(const std::vector<vcl::TPicture>& images)
 {
-    std::vector<std::vector<std::uint8_t>> images;
+    std::vector<std::vector<std::uint8_t>> stored;
     std::vector<int> colourCounts;
-    for (int size : sizes) {
-        const bool drawn = size == image.width && size == image.height;
-        images.push_back(drawn ? SixteenColourImage(image) : TrueColourImage(Scaled(image, size)));
-        colourCounts.push_back(drawn ? 16 : 0);
+    for (const vcl::TPicture& image : images) {
+        const bool png = image.width >= 256;
+        const bool sixteen = !png && ColourCount(image) <= 16;
+        stored.push_back(png ? PngFile(image) : sixteen ? SixteenColourImage(image) : TrueColourImage(image));
+        colourCounts.push_back(sixteen ? 16 : 0);
     }
     Bytes out;
     out.U16(0);
     out.U16(1);  // an icon, not a cursor
-    out.U16(static_cast<std::uint32_t>(sizes.size()));
-    std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(sizes.size());
-    for (std::size_t i = 0; i < sizes.size(); ++i) {
+    out.U16(static_cast<std::uint32_t>(images.size()));
+    std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(images.size());
+    for (std::size_t i = 0; i < images.size(); ++i) {
         // 256 is written as 0.
-        out.U8(static_cast<std::uint32_t>(sizes[i] & 0xFF));
-        out.U8(static_cast<std::uint32_t>(sizes[i] & 0xFF));
+        out.U8(static_cast<std::uint32_t>(images[i].width & 0xFF));
+        out.U8(static_cast<std::uint32_t>(images[i].height & 0xFF));
         out.U8(static_cast<std::uint32_t>(colourCounts[i]));
         out.U8(0);
         out.U16(1);
         out.U16(colourCounts[i] ? 4 : 32);
-        out.U32(static_cast<std::uint32_t>(images[i].size()));
+        out.U32(static_cast<std::uint32_t>(stored[i].size()));
         out.U32(offset);
-        offset += static_cast<std::uint32_t>(images[i].size());
+        offset += static_cast<std::uint32_t>(stored[i].size());
     }
-    for (const auto& bytes : images)
+    for (const auto& bytes : stored)
         out.Append(bytes);
     return out.Take();
 }

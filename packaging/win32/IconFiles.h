@@ -10,17 +10,17 @@
 
 namespace packaging {
 
-// One icon file of several sizes, each scaled from image by nearest neighbour. The size of the
-// image itself is stored in 16 colours (4 bits a pixel with a palette, transparency in the mask),
-// as the icon was drawn; the others in 32-bit colour with alpha. Throws std::invalid_argument
-// when the image has more than 16 colours.
-std::vector<std::uint8_t> IcoFile(const vcl::TPicture& image, const std::vector<int>& sizes);
+// One icon file of the images, each square and drawn for its size. An image of at most 16 colours
+// is stored so (4 bits a pixel with a palette, transparency in the mask), as the icon was drawn;
+// the others in 32-bit colour with alpha; one of 256 pixels as PNG, as Windows takes its largest
+// icons.
+std::vector<std::uint8_t> IcoFile(const std::vector<vcl::TPicture>& images);
+
+// The image as a PNG file: 8-bit RGBA, compressed with zlib.
+std::vector<std::uint8_t> PngFile(const vcl::TPicture& image);
 
 // A 32-bit bitmap with alpha of the images side by side, in the order given: a bitmap button's
 // glyph, its normal look first, then the disabled one. All images have the same size.
 std::vector<std::uint8_t> BmpFile(const std::vector<vcl::TPicture>& images);
-
-// The image scaled to size × size by nearest neighbour.
-vcl::TPicture Scaled(const vcl::TPicture& image, int size);
 
 }  // namespace packaging

@@ -27,13 +27,14 @@ TEST_F(MainWindow, TheDesktopHasTheDpiItWasSetUpWith)
 TEST_F(MainWindow, WindowAndControlsAreFoundWhereAndAsTheyWereMade)
 {
     // The outer corner where it was designed; the client area, which holds the controls, at the
-    // designed 440 × 193 less the designed frame (8 × 27), scaled. The frame itself is the
-    // system's, at the monitor's DPI.
+    // designed 440 × 193 less the designed frame (8 × 27), scaled, or wider where the text of
+    // the controls needs it at this DPI. The frame itself is the system's, at the monitor's DPI.
     const RECT frame = WindowRect(window);
     EXPECT_EQ(frame.left, 192);
     EXPECT_EQ(frame.top, 107);
     const RECT client = ClientRect(window);
-    EXPECT_EQ(client.right, Scaled(432));
+    EXPECT_GE(client.right, Scaled(432));
+    EXPECT_LE(client.right, Scaled(432 + 16));
     EXPECT_EQ(client.bottom, Scaled(166));
 
     struct Expected {

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
+#include <type_traits>
 #include <string>
 
 namespace e2e {
@@ -34,8 +36,13 @@ protected:
 
 TEST_F(WindowFocus, AFailureBoxIsOwnedByTheMainWindowWhileAnotherWindowIsInFront)
 {
-    ClickWitness other(RECT{700, 600, 900, 700});
-    ASSERT_TRUE(BringToForeground(other.Handle()));
+    // Another program's window in front, of the usual kind (not topmost).
+    const std::unique_ptr<std::remove_pointer_t<HWND>, decltype(&::DestroyWindow)> other(
+        ::CreateWindowExW(0, L"STATIC", L"Another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 600, 500, 300, 200,
+                          nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr),
+        &::DestroyWindow);
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(BringToForeground(other.get()));
     ASSERT_TRUE(LoadLibraryInto(*process, NextToTheTests(L"mivoro-timer-refusal.dll")));
     // "Jdi" clicked without the program coming to the front, as an accessibility tool's invoke
     // does (a button's BM_CLICK would activate it): the button's notification to its window.
@@ -81,6 +88,40 @@ TEST_F(WindowFocus, APlaybackEndingBehindTheAboutWindowLeavesItTheKeyboard)
     EXPECT_TRUE(::IsWindowVisible(about));
     EXPECT_FALSE(::IsWindowEnabled(window));
     CloseAbout(about);
+}
+
+// The playback's clicks have made another program the foreground one: the window the playback
+// ends by showing comes back on top of it, without taking its keyboard (Windows would refuse the
+// foreground and flash the taskbar button instead).
+TEST_F(WindowFocus, AHiddenPlaybackEndsWithTheWindowOnTopAndTheKeyboardLeftWhereItIs)
+{
+    ASSERT_FALSE(Record({{200, 200}, {240, 240}}).empty());
+    HWND hide = FindControl(window, L"Button", L"Schovat po pusť to");
+    HWND loop = FindControl(window, L"Button", L"Pouštět dokola");
+    ::SendMessageW(hide, BM_SETCHECK, BST_CHECKED, 0);
+    ::SendMessageW(loop, BM_SETCHECK, BST_CHECKED, 0);
+    ClickControl(play);
+    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(window) == FALSE; })) << "the window did not hide";
+    // Another program's window in front, of the usual kind (not topmost).
+    const std::unique_ptr<std::remove_pointer_t<HWND>, decltype(&::DestroyWindow)> other(
+        ::CreateWindowExW(0, L"STATIC", L"Another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 600, 500, 300, 200,
+                          nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr),
+        &::DestroyWindow);
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(BringToForeground(other.get()));
+    // Unticked, the pass ends and the window comes back.
+    ::SendMessageW(loop, BM_SETCHECK, BST_UNCHECKED, 0);
+    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(window) && ::IsWindowEnabled(play); }))
+        << "the playback did not end\n" << DescribeWindow(window);
+    DWORD_PTR answer = 0;
+    ASSERT_NE(::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer), 0)
+        << "the program did not answer";
+    EXPECT_EQ(::GetForegroundWindow(), other.get())
+        << "the foreground went to " << testing::PrintToString(WindowText(::GetForegroundWindow()));
+    bool above = false;
+    for (HWND below = ::GetWindow(window, GW_HWNDNEXT); below; below = ::GetWindow(below, GW_HWNDNEXT))
+        above = above || below == other.get();
+    EXPECT_TRUE(above) << "the window came back below the one in front";
 }
 
 TEST_F(WindowFocus, TheAboutWindowReopensOnTheMainWindowsMonitor)

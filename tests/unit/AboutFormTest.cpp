@@ -222,6 +222,28 @@ TEST_F(AboutForm, TheMainWindowWaitsDisabledBehindItAndIsEnabledAgain)
     EXPECT_FALSE(about->Visible());
 }
 
+// Every other window of the program that takes input waits while it is open, not only the main
+// one; a window that was disabled before stays so after.
+TEST_F(AboutForm, EveryOtherWindowOfTheProgramWaitsDisabledBehindIt)
+{
+    vcl::TForm another;
+    another.SetBounds({50, 50}, {120, 60});
+    another.Show();
+    vcl::TForm disabledBefore;
+    disabledBefore.SetBounds({60, 60}, {120, 60});
+    disabledBefore.Show();
+    disabledBefore.SetEnabled(false);
+    bool anotherDisabledInside = false;
+    ShowModalDoing({[&] {
+        anotherDisabledInside = !another.Enabled();
+        about->Button1->Click();
+        return true;
+    }});
+    EXPECT_TRUE(anotherDisabledInside);
+    EXPECT_TRUE(another.Enabled());
+    EXPECT_FALSE(disabledBefore.Enabled());
+}
+
 // Where it first opens exactly depends on the frame the system gives it (AboutWindowTest.cpp for
 // Qt's): here, on the main window's monitor, and at the next opening where the user left it.
 TEST_F(AboutForm, OpensOnTheMainWindowsMonitorThenWhereItWasLeft)

@@ -14,8 +14,10 @@
 #include <QScreen>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleOption>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 
@@ -241,4 +243,32 @@ TEST_F(ModalButtons, EnterClicksTheFocusedButtonOfTheMainWindowToo)
     EXPECT_FALSE(form->cas->Enabled()) << "Enter in the list clicks nothing";
     QApplication::sendEvent(WidgetOf(*form->Button1), &enter);
     EXPECT_TRUE(form->cas->Enabled()) << "Enter on Jdi starts recording";
+}
+
+// OK clicked with the mouse takes the focus as a mouse click does, which Qt draws without its ring;
+// at the next opening it has the focus again, and Enter presses it: its ring shows it.
+TEST_F(AboutWindow, AtEveryOpeningTheFocusedControlShowsItsFocusRing)
+{
+    const auto focusRingShown = [](QWidget* widget) {
+        QStyleOptionButton option;
+        option.initFrom(widget);
+        return (option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_KeyboardFocusChange);
+    };
+    QPushButton* ok = ButtonOf(*about->Button1);
+    bool memoRing = false;
+    ShowModalDoing([&] {
+        Settle();
+        memoRing = focusRingShown(EditOf(*about->Memo1));
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    EXPECT_TRUE(memoRing) << "the text at the first opening";
+    bool okFocused = false, okRing = false;
+    ShowModalDoing([&] {
+        Settle();
+        okFocused = ok->hasFocus();
+        okRing = focusRingShown(ok);
+        ok->click();
+    });
+    EXPECT_TRUE(okFocused) << "OK has the focus at the second opening";
+    EXPECT_TRUE(okRing) << "OK has the focus but shows no ring";
 }

@@ -106,3 +106,33 @@ TEST(IconArt, DisabledHelpGlyphIsTheSameMarkEmbossedInGreyAndWhite)
     }
     ExpectSpots(disabled, {{0, 0, Transparent, "corner"}, {17, 17, Transparent, "corner"}, {8, 15, White, "the dot's light"}});
 }
+
+// At the sizes the desktops ask for besides 32 (a caption's 16 to 24, a launcher's 22, Windows'
+// 40 and 48), the icon is drawn for the size: opaque, the arrow white inside an outline that
+// closes it off from the disc everywhere, and no smaller a share of the picture than at 32.
+TEST(IconArt, AtEverySizeTheArrowIsWhiteInsideAClosedOutline)
+{
+    for (const int size : {16, 20, 22, 24, 40, 48, 64, 256}) {
+        const vcl::TPicture icon = app::ApplicationIconArt(size);
+        ASSERT_EQ(icon.width, size);
+        ASSERT_EQ(icon.height, size);
+        ASSERT_EQ(icon.argb.size(), static_cast<size_t>(size) * size);
+        int white = 0;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                EXPECT_EQ(At(icon, x, y) >> 24, 0xFFu) << "at " << x << "," << y << " of " << size;
+                if (At(icon, x, y) != White)
+                    continue;
+                ++white;
+                for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+                    const std::uint32_t next = At(icon, x + dx, y + dy);
+                    EXPECT_TRUE(next == White || next == Black)
+                        << "the arrow's inside at " << x << "," << y << " of " << size << " touches " << std::hex << next;
+                }
+            }
+        }
+        // At 32 the white is 64 of 1024 pixels; at 16, an arrow of a few white pixels is none.
+        EXPECT_GE(white * 1024, 3 * size * size) << "white pixels at " << size << ": " << white;
+    }
+    EXPECT_EQ(app::ApplicationIconArt(32).argb, app::ApplicationIconArt().argb);
+}

@@ -7,6 +7,7 @@
 #include "vcl/qt/Widgets.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -67,4 +68,21 @@ TEST_F(MainWindowOnQt, HelpButtonAndWindowsShowTheProgramsOwnPictures)
     application->SetIcon(app::ApplicationIconArt());
     EXPECT_EQ(PixelsApart(QApplication::windowIcon().pixmap(QSize(32, 32)).toImage(), app::ApplicationIconArt()), 0);
     EXPECT_EQ(PixelsApart(vcl::qt::WindowOf(*form)->windowIcon().pixmap(QSize(32, 32)).toImage(), app::ApplicationIconArt()), 0);
+}
+
+// In the font Qt draws with (a face of other widths than 2005's, at any scale), every button's
+// caption has a margin on each side, with the help button's glyph; every check box's caption fits
+// beside its box. The list, which shows no caption, has a name for screen readers.
+TEST_F(MainWindowOnQt, EveryCaptionFitsItsControlWithAMargin)
+{
+    form->Show();
+    const QWidget* window = vcl::qt::WidgetOf(*form->ListBox1)->window();
+    for (const QPushButton* button : window->findChildren<QPushButton*>()) {
+        const int text = button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width();
+        const int glyph = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+        EXPECT_GE(button->width(), text + glyph + 2 * 4) << button->text().toStdString();
+    }
+    for (const QCheckBox* box : window->findChildren<QCheckBox*>())
+        EXPECT_GE(box->width(), box->sizeHint().width()) << box->text().toStdString();
+    EXPECT_EQ(vcl::qt::WidgetOf(*form->ListBox1)->accessibleName(), QStringLiteral("Záznam"));
 }

@@ -111,4 +111,80 @@ TEST_F(FormDpi, ALabelIsAsLargeAsItsTextInTheFontOfTheNewDpi)
     }
 }
 
+// A form laid out as the main window is, around the controls whose text outgrows its design at
+// some DPIs: the maker's line and the widest button caption.
+class FittedFormDpi : public FormDpi {
+protected:
+    void SetUp() override
+    {
+        form.SetBounds({100, 100}, {432, 166});
+        maker.SetBounds(320, 144, 104, 13);
+        maker.SetCaption("made by Tobrelo 2005");
+        widest.SetBounds(304, 40, 73, 25);
+        widest.SetCaption("Zastav pusť to");
+    }
+    HWND Window() const { return vcl::win32::WindowOf(form); }
+    bool HasBar(LONG_PTR bar) const { return (::GetWindowLongPtrW(Window(), GWL_STYLE) & bar) != 0; }
+    static RECT InClient(HWND window, const vcl::TControl& control)
+    {
+        RECT rect{};
+        ::GetWindowRect(control.Platform().window, &rect);
+        ::MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
+        return rect;
+    }
+
+    vcl::TLabel maker{form};
+    vcl::TButton widest{form};
+};
+
+// The system's suggestion is the window as it was (as Wine and a move between monitors of one
+// DPI give it): the form fits itself to the design and its text at the new DPI.
+TEST_F(FittedFormDpi, AtEveryDpiTheClientHoldsTheDesignAndTheMeasuredTextWithoutScrollBars)
+{
+    for (const UINT dpi : {120u, 144u, 168u, 192u, 96u}) {
+        MoveToDpi(dpi);
+        const std::string where = "at " + std::to_string(dpi) + " DPI";
+        EXPECT_FALSE(HasBar(WS_HSCROLL)) << where;
+        EXPECT_FALSE(HasBar(WS_VSCROLL)) << where;
+        RECT client{};
+        ::GetClientRect(Window(), &client);
+        EXPECT_GE(client.right, ::MulDiv(432, static_cast<int>(dpi), 96)) << where;
+        EXPECT_GE(client.bottom, ::MulDiv(166, static_cast<int>(dpi), 96)) << where;
+        for (const vcl::TControl* control : {static_cast<const vcl::TControl*>(&maker), static_cast<const vcl::TControl*>(&widest)}) {
+            const RECT shown = InClient(Window(), *control);
+            EXPECT_LE(shown.right, client.right) << control->Name() << " " << where;
+            EXPECT_LE(shown.bottom, client.bottom) << control->Name() << " " << where;
+        }
+    }
+}
+
+// Asked the size it will have at the new DPI, the form answers with its frame at that DPI around
+// the client it will fit to; resized by the user, around its client in proportion.
+TEST_F(FittedFormDpi, ItAnswersTheSizeItWillHaveAtTheNewDpi)
+{
+    const auto clientOf = [](SIZE outer, UINT dpi) {
+        RECT frame{0, 0, 0, 0};
+        ::AdjustWindowRectExForDpi(&frame, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, FALSE, 0, dpi);
+        return SIZE{outer.cx - (frame.right - frame.left), outer.cy - (frame.bottom - frame.top)};
+    };
+    for (const UINT dpi : {120u, 168u}) {
+        SIZE size{};
+        ASSERT_TRUE(::SendMessageW(Window(), WM_GETDPISCALEDSIZE, dpi, reinterpret_cast<LPARAM>(&size)));
+        const SIZE client = clientOf(size, dpi);
+        EXPECT_GE(client.cx, ::MulDiv(432, static_cast<int>(dpi), 96)) << dpi;
+        EXPECT_GE(client.cy, ::MulDiv(166, static_cast<int>(dpi), 96)) << dpi;
+        EXPECT_LE(client.cx, ::MulDiv(432 + 24, static_cast<int>(dpi), 96)) << dpi;
+    }
+    RECT outer{0, 0, 300, 150};
+    ::AdjustWindowRectExForDpi(&outer, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, FALSE, 0, Dpi());
+    ::SetWindowPos(Window(), nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // 300 × 150 is the client without the scroll bars it now shows.
+    SIZE size{};
+    ASSERT_TRUE(::SendMessageW(Window(), WM_GETDPISCALEDSIZE, 2 * Dpi(), reinterpret_cast<LPARAM>(&size)));
+    const SIZE client = clientOf(size, 2 * Dpi());
+    EXPECT_EQ(client.cx, 600);
+    EXPECT_EQ(client.cy, 300);
+}
+
 }  // namespace

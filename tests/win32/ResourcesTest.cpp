@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -53,12 +54,12 @@ Pixels IconPixels(HICON icon, int size)
 
 struct IconSize {
     int size;
-    int bitsPerPixel;
+    int bitsPerPixel;  // 0: stored as PNG
 };
 
 class ApplicationIcon : public testing::TestWithParam<IconSize> {};
 
-TEST_P(ApplicationIcon, EachSizeShowsTheArtScaledByNearestNeighbour)
+TEST_P(ApplicationIcon, EachSizeShowsTheArtDrawnForIt)
 {
     const IconSize& row = GetParam();
     HMODULE module = ::GetModuleHandleW(nullptr);
@@ -70,8 +71,15 @@ TEST_P(ApplicationIcon, EachSizeShowsTheArtScaledByNearestNeighbour)
     ASSERT_NE(image, nullptr);
     auto* bits = static_cast<BYTE*>(::LockResource(::LoadResource(module, image)));
     const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(bits);
-    ASSERT_EQ(header->biWidth, row.size) << "no image of this size";
-    EXPECT_EQ(header->biBitCount, row.bitsPerPixel);
+    const bool png = std::memcmp(bits, "\x89PNG", 4) == 0;
+    if (row.bitsPerPixel == 0) {
+        EXPECT_TRUE(png) << "not a PNG";
+        EXPECT_LT(::SizeofResource(module, image), 4096u) << "the PNG's bytes";
+    } else {
+        ASSERT_FALSE(png);
+        ASSERT_EQ(header->biWidth, row.size) << "no image of this size";
+        EXPECT_EQ(header->biBitCount, row.bitsPerPixel);
+    }
 
     HICON icon = ::CreateIconFromResourceEx(bits, ::SizeofResource(module, image), TRUE, 0x00030000, row.size,
                                             row.size, LR_DEFAULTCOLOR);
@@ -79,12 +87,11 @@ TEST_P(ApplicationIcon, EachSizeShowsTheArtScaledByNearestNeighbour)
     const Pixels pixels = IconPixels(icon, row.size);
     ::DestroyIcon(icon);
 
-    const vcl::TPicture art = app::ApplicationIconArt();
+    const vcl::TPicture art = app::ApplicationIconArt(row.size);
     int wrong = 0;
     for (int y = 0; y < row.size; ++y) {
         for (int x = 0; x < row.size; ++x) {
-            const std::uint32_t want = art.argb[static_cast<size_t>((y * art.height / row.size) * art.width +
-                                                                     x * art.width / row.size)];
+            const std::uint32_t want = art.argb[static_cast<size_t>(y * row.size + x)];
             const size_t at = static_cast<size_t>(y * row.size + x);
             const bool transparent = (want >> 24) == 0;
             if (pixels.transparent[at] != transparent || (!transparent && pixels.colour[at] != (want & 0xFFFFFF))) {
@@ -98,8 +105,8 @@ TEST_P(ApplicationIcon, EachSizeShowsTheArtScaledByNearestNeighbour)
 }
 
 INSTANTIATE_TEST_SUITE_P(Resources, ApplicationIcon,
-                         testing::Values(IconSize{16, 32}, IconSize{32, 4}, IconSize{48, 32}, IconSize{64, 32},
-                                         IconSize{256, 32}),
+                         testing::Values(IconSize{16, 32}, IconSize{20, 32}, IconSize{24, 32}, IconSize{32, 4},
+                                         IconSize{40, 32}, IconSize{48, 32}, IconSize{64, 4}, IconSize{256, 0}),
                          [](const testing::TestParamInfo<IconSize>& info) { return std::to_string(info.param.size); });
 
 TEST(Resources, HelpGlyphHoldsTheNormalAndTheDisabledLookSideBySide)

@@ -1,6 +1,7 @@
 #include "vcl/Application.h"
 
 #include "vcl/qt/Convert.h"
+#include "vcl/qt/RuntimeFolder.h"
 #include "vcl/qt/TerminationSignals.h"
 #include "vcl/qt/Widgets.h"
 
@@ -22,6 +23,7 @@ struct TApplication::Impl {
 TApplication::TApplication(int& argc, char** argv)
     : impl_(std::make_unique<Impl>())
 {
+    qt::ProvideRuntimeFolder();
     impl_->qt.emplace(argc, argv);
     title_ = ApplicationTitle(qt::FromQt(QCoreApplication::applicationFilePath()));
     Application = this;

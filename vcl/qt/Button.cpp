@@ -42,6 +42,13 @@ TButton::TButton(TForm& owner)
     button->setDefault(false);
     QObject::connect(button, &QPushButton::clicked, [this] { RunGuarded([this] { Click(); }); });
     qt::TypeAccessKeysAlone(*button);
+    // The caption in the button's font with the access key's "&" taking no room, 5 pixels each
+    // side for the frame and a margin, and the glyph with its gap before it.
+    impl_->neededWidth = [button] {
+        const int text = button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width();
+        const int glyph = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+        return button->text().isEmpty() ? 0 : text + glyph + 2 * 5;
+    };
 }
 
 TButton::~TButton() = default;
@@ -54,6 +61,7 @@ std::string TButton::Caption() const
 void TButton::SetCaption(const std::string& caption)
 {
     qt::ButtonOf(*this)->setText(qt::ToQt(caption));
+    qt::Place(*impl_);
 }
 
 void TBitBtn::SetGlyph(const TPicture& glyph, const TPicture& disabled)
@@ -62,6 +70,7 @@ void TBitBtn::SetGlyph(const TPicture& glyph, const TPicture& disabled)
     icon.addPixmap(QPixmap::fromImage(qt::ImageOf(disabled)), QIcon::Disabled);
     qt::ButtonOf(*this)->setIcon(icon);
     qt::ButtonOf(*this)->setIconSize(QSize(glyph.width, glyph.height));
+    qt::Place(*impl_);
 }
 
 }  // namespace vcl

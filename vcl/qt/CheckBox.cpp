@@ -12,6 +12,9 @@ TCheckBox::TCheckBox(TForm& owner)
     : TControl(owner, qt::MakeControl<QCheckBox>(owner))
 {
     qt::TypeAccessKeysAlone(*qt::BoxOf(*this));
+    // The box, the gap after it and the caption, as the style measures them.
+    QCheckBox* box = qt::BoxOf(*this);
+    impl_->neededWidth = [box] { return box->text().isEmpty() ? 0 : box->sizeHint().width(); };
 }
 
 bool TCheckBox::Checked() const
@@ -32,6 +35,7 @@ std::string TCheckBox::Caption() const
 void TCheckBox::SetCaption(const std::string& caption)
 {
     qt::BoxOf(*this)->setText(qt::ToQt(caption));
+    qt::Place(*impl_);
 }
 
 }  // namespace vcl

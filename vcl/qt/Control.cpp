@@ -1,5 +1,7 @@
 #include "vcl/Control.h"
 
+#include <algorithm>
+
 #include "vcl/Form.h"
 #include "vcl/qt/Convert.h"
 #include "vcl/qt/ControlImpl.h"
@@ -23,14 +25,20 @@ void TControl::SetName(const std::string& name)
     impl_->widget->setObjectName(qt::ToQt(name));
 }
 
+void TControl::SetAccessibleName(const std::string& name)
+{
+    impl_->widget->setAccessibleName(qt::ToQt(name));
+}
+
 TRect TControl::BoundsRect() const
 {
-    return qt::FromQt(impl_->widget->geometry());
+    return qt::FromQt(impl_->neededWidth ? impl_->designed : impl_->widget->geometry());
 }
 
 void TControl::SetBounds(int left, int top, int width, int height)
 {
-    impl_->widget->setGeometry(left, top, width, height);
+    impl_->designed = QRect(left, top, width, height);
+    qt::Place(*impl_);
 }
 
 bool TControl::Enabled() const
@@ -62,6 +70,14 @@ void TControl::SetFocus()
 }  // namespace vcl
 
 namespace vcl::qt {
+
+void Place(TControl::Impl& control)
+{
+    QRect placed = control.designed;
+    if (control.neededWidth)
+        placed.setWidth(std::max(placed.width(), control.neededWidth()));
+    control.widget->setGeometry(placed);
+}
 
 QWidget* WidgetOf(const TControl& control)
 {

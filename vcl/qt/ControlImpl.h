@@ -5,7 +5,10 @@
 #include "vcl/qt/Widgets.h"
 
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
+
+#include <functional>
 
 namespace vcl {
 
@@ -18,6 +21,10 @@ struct TControl::Impl {
 
     // Gone once the form's window is: the window deletes its children.
     QPointer<QWidget> widget;
+    // For a control that fits its caption (buttons, check boxes): the width its caption needs in
+    // its font, and the bounds it was given, which it keeps but where the caption needs more.
+    std::function<int()> neededWidth;
+    QRect designed;
 };
 
 }  // namespace vcl
@@ -30,6 +37,9 @@ std::unique_ptr<TControl::Impl> MakeControl(TForm& owner)
 {
     return std::make_unique<TControl::Impl>(new Widget(ClientOf(owner)));
 }
+
+// Puts the control where its bounds say, as wide as its caption needs where that is more.
+void Place(TControl::Impl& control);
 
 // The control's widget as what it was made as.
 template <class Widget>

@@ -238,6 +238,10 @@ void TForm::Show()
     impl_->window->show();
     impl_->window->raise();
     impl_->window->activateWindow();
+    // The control the window opens with is drawn with its focus ring, whatever gave it the focus
+    // when the window was last open (Qt shows the ring only after a key moved the focus): Enter
+    // and Space act on it.
+    impl_->window->setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 void TForm::Impl::BecomeDialog()

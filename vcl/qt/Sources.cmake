@@ -12,6 +12,7 @@ target_sources(mivoro_vcl PRIVATE
   vcl/qt/Label.cpp
   vcl/qt/ListBox.cpp
   vcl/qt/LowerCase.cpp
+  vcl/qt/RuntimeFolder.cpp
   vcl/qt/Memo.cpp
   vcl/qt/TaskbarButton.cpp
   vcl/qt/TerminationSignals.cpp

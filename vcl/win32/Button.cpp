@@ -2,6 +2,7 @@
 
 #include "vcl/Application.h"
 #include "vcl/win32/FormImpl.h"
+#include "vcl/win32/Utf16.h"
 
 #include <commctrl.h>
 #include <uxtheme.h>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace vcl {
@@ -82,6 +84,38 @@ void ShowGlyph(TControl::Impl& button, const TPicture& glyph, const TPicture& di
 
 }  // namespace
 
+namespace win32 {
+
+SIZE CaptionNeeds(const TControl::Impl& control)
+{
+    // The caption in the control's font, and around it what the button draws: a push button's
+    // edges and focus ring with a margin, 5 designed pixels each side, and its glyph with the gap
+    // after it; a check box's box and the gap after it, 6.
+    const std::wstring text = Widen(TextOf(control.window));
+    if (text.empty())
+        return {};
+    const UINT dpi = control.form ? control.form->dpi : 96;
+    const auto scaled = [dpi](int designed) { return ::MulDiv(designed, static_cast<int>(dpi), 96); };
+    HDC dc = ::GetDC(control.window);
+    HGDIOBJ previous = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(control.window, WM_GETFONT, 0, 0)));
+    RECT rect{};
+    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, DT_CALCRECT | DT_SINGLELINE);
+    ::SelectObject(dc, previous);
+    ::ReleaseDC(control.window, dc);
+    LONG width = rect.right - rect.left;
+    const LONG_PTR type = ::GetWindowLongPtrW(control.window, GWL_STYLE) & BS_TYPEMASK;
+    if (type == BS_AUTOCHECKBOX || type == BS_CHECKBOX)
+        return {::GetSystemMetricsForDpi(SM_CXMENUCHECK, dpi) + scaled(6) + width, 0};
+    BUTTON_IMAGELIST images{};
+    int glyphWidth = 0, glyphHeight = 0;
+    if (Button_GetImageList(control.window, &images) && images.himl &&
+        ImageList_GetIconSize(images.himl, &glyphWidth, &glyphHeight))
+        width += glyphWidth + images.margin.left + images.margin.right;
+    return {width + 2 * scaled(5), 0};
+}
+
+}  // namespace win32
+
 TButton::TButton(TForm& owner)
     : TControl(owner, win32::MakeControl(owner, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON))
 {
@@ -93,6 +127,7 @@ TButton::TButton(TForm& owner)
             ::IsWindowEnabled(::GetAncestor(impl_->window, GA_ROOT)))
             RunGuarded([this] { Click(); });
     };
+    impl_->measure = [impl = impl_.get()] { return win32::CaptionNeeds(*impl); };
 }
 
 TButton::~TButton() = default;
@@ -105,6 +140,7 @@ std::string TButton::Caption() const
 void TButton::SetCaption(const std::string& caption)
 {
     win32::SetTextOf(impl_->window, caption);
+    win32::Refit(*this);
 }
 
 void TBitBtn::SetGlyph(const TPicture& glyph, const TPicture& disabled)
@@ -112,6 +148,7 @@ void TBitBtn::SetGlyph(const TPicture& glyph, const TPicture& disabled)
     TControl::Impl& impl = *impl_;
     impl.dpiChanged = [&impl, glyph, disabled] { ShowGlyph(impl, glyph, disabled); };
     impl.dpiChanged();
+    win32::Refit(*this);
 }
 
 }  // namespace vcl

@@ -7,6 +7,7 @@ namespace vcl {
 TCheckBox::TCheckBox(TForm& owner)
     : TControl(owner, win32::MakeControl(owner, L"BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX))
 {
+    impl_->measure = [impl = impl_.get()] { return win32::CaptionNeeds(*impl); };
 }
 
 bool TCheckBox::Checked() const
@@ -27,6 +28,7 @@ std::string TCheckBox::Caption() const
 void TCheckBox::SetCaption(const std::string& caption)
 {
     win32::SetTextOf(impl_->window, caption);
+    win32::Refit(*this);
 }
 
 }  // namespace vcl

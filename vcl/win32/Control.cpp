@@ -4,6 +4,7 @@
 #include "vcl/win32/FormImpl.h"
 #include "vcl/win32/Utf16.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace vcl {
@@ -23,6 +24,13 @@ void TControl::SetName(const std::string& name)
     impl_->name = name;
 }
 
+void TControl::SetAccessibleName(const std::string& name)
+{
+    // The system's accessibility proxy names a control that has no label before it by its window
+    // text, which a list view does not show.
+    win32::SetTextOf(impl_->window, name);
+}
+
 TRect TControl::BoundsRect() const
 {
     return impl_->designed;
@@ -31,8 +39,7 @@ TRect TControl::BoundsRect() const
 void TControl::SetBounds(int left, int top, int width, int height)
 {
     impl_->designed = {left, top, width, height};
-    win32::Place(*this);
-    win32::UpdateScrollBars(owner_.Platform());
+    win32::Refit(*this);
 }
 
 bool TControl::Enabled() const
@@ -48,7 +55,7 @@ void TControl::SetEnabled(bool enabled)
     if (!enabled && ::GetFocus() == impl_->window)
         ::SetFocus(::GetParent(impl_->window));
     ::EnableWindow(impl_->window, enabled);
-    win32::MarkDefaultButton(owner_.Platform());
+    win32::FollowFocus(owner_.Platform());
 }
 
 bool TControl::Visible() const
@@ -64,7 +71,7 @@ bool TControl::Focused() const
 void TControl::SetFocus()
 {
     ::SetFocus(impl_->window);
-    win32::MarkDefaultButton(owner_.Platform());
+    win32::FollowFocus(owner_.Platform());
 }
 
 namespace win32 {
@@ -86,15 +93,28 @@ std::unique_ptr<TControl::Impl> MakeControl(TForm& owner, const wchar_t* classNa
     return impl;
 }
 
+SIZE PlacedSize(const TForm::Impl& form, const TControl::Impl& control)
+{
+    const int dpi = static_cast<int>(form.dpi);
+    SIZE size{::MulDiv(control.designed.width, dpi, 96), ::MulDiv(control.designed.height, dpi, 96)};
+    if (control.measure) {
+        const SIZE needed = control.measure();
+        size.cx = std::max(size.cx, needed.cx);
+        size.cy = std::max(size.cy, needed.cy);
+    }
+    return size;
+}
+
 void Place(const TForm::Impl& form, const TControl::Impl& control)
 {
     const int dpi = static_cast<int>(form.dpi);
     const auto scaled = [dpi](int designed) { return ::MulDiv(designed, dpi, 96); };
     const TRect& designed = control.designed;
+    const SIZE size = PlacedSize(form, control);
     // A control aligned to the top spans the client's width whatever is scrolled sideways.
     const int left = AlignedTop(form, control) ? scaled(designed.left) : scaled(designed.left) - form.scroll.x;
-    ::SetWindowPos(control.window, nullptr, left, scaled(designed.top) - form.scroll.y,
-                   scaled(designed.width), scaled(designed.height), SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SetWindowPos(control.window, nullptr, left, scaled(designed.top) - form.scroll.y, size.cx, size.cy,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Place(TControl& control)

@@ -31,12 +31,18 @@ struct TForm::Impl {
     // Pixels per inch of the window's monitor; the design is for 96.
     UINT dpi = 96;
     bool shownBefore = false;
+    // The client area of the 96-DPI design, and the size in pixels the window last fitted its
+    // client to (the design scaled, or larger where the controls' text needs it). A client still of
+    // that size has not been resized by the user, and follows the controls when they grow.
+    TSize designedClient{};
+    SIZE fittedClient{};
     // How far the client area is scrolled, in pixels, when the window is smaller than its controls.
     POINT scroll{};
     // The control that had the focus when the window was last deactivated.
     HWND focus = nullptr;
-    // The control the default push button was last chosen for (the focused one).
-    HWND markedFocus = nullptr;
+    // The control the default push button was last chosen for, and the form last scrolled to
+    // (the focused one): both follow the focus when it moves, never on other messages.
+    HWND followedFocus = nullptr;
     int nextControlId = 100;
     std::vector<TControl*> alignedTop;
     // Every control's part on the form, for placing them all again at another DPI.
@@ -51,6 +57,9 @@ struct TControl::Impl : win32::ReflectedControl {
     win32::UniqueWindow owned;
     std::unique_ptr<win32::TextListView> list;
     TRect designed;
+    // The pixels the control's text needs in the form's font, when that is more than its design
+    // scaled (a caption in a wider face, or at a DPI where text is wider than in proportion).
+    std::function<SIZE()> measure;
     std::string name;
     // BN_CLICKED and the like, for the control's class to handle.
     std::function<void(UINT code)> command;
@@ -83,20 +92,44 @@ inline int Scaled(const TForm& form, int designed)
 }
 // A control's implementation with a window of the given class and style, on the form.
 std::unique_ptr<TControl::Impl> MakeControl(TForm& owner, const wchar_t* className, DWORD style, DWORD exStyle = 0);
-// Puts the control where its designed bounds say, at the form's DPI.
+// Puts the control where its designed bounds say, at the form's DPI, as large as its text needs.
 void Place(TControl& control);
 void Place(const TForm::Impl& form, const TControl::Impl& control);
+// The control's size in pixels: its design scaled, or what its text needs where that is more.
+SIZE PlacedSize(const TForm::Impl& form, const TControl::Impl& control);
+// What a button's or check box's caption needs, in pixels, as the control itself measures it.
+SIZE CaptionNeeds(const TControl::Impl& control);
+// After the control's text or font changed: placed again, and the form's client fitted to it.
+void Refit(TControl& control);
+// The window's client as large as its design scaled, or as its controls reach where that is more,
+// while the user has not resized it.
+void FitClient(TForm::Impl& form);
+// The window sized so that its client is the design's (96-DPI) scaled, or larger as FitClient.
+void FitDesignedClient(TForm::Impl& form, TSize designed);
+// The client area, in pixels at the given DPI, that the form's design and controls need.
+SIZE NeededClient(const TForm::Impl& form, UINT dpi);
+// The outer size of a window of the form's frame around a client of that size.
+RECT OuterFor(SIZE client, UINT dpi);
 // Lists the control's part with its form's.
 void Enlist(TForm& form, TControl::Impl& control);
 HWND WindowOf(const TForm& form);
 // Hands a message of a loop to the dialog manager of the form it is for (Tab, Enter, Space, access
 // keys), or else translates and dispatches it.
 void DispatchToForms(MSG& message);
-// The push button that has the focus is the default one, drawn with the default ring, and the
-// others are not, as the dialog manager keeps them: the ring shows what Enter clicks (DM_GETDEFID
-// answers with the focused button). With the focus on the form itself (its focused control was
-// disabled) no button wears it; with the focus in another window it is left as it was.
-void MarkDefaultButton(TForm::Impl& form);
+// After anything that can move the focus: when it has moved to another control of the form, the
+// form scrolls it into view, and the default ring goes with it: the push button that has the focus
+// is the default one and the others are not, as the dialog manager keeps them, so that the ring
+// shows what Enter clicks (DM_GETDEFID answers with the focused button). With the focus on the
+// form itself (its focused control was disabled) no button wears it; with the focus in another
+// window it is left as it was.
+void FollowFocus(TForm::Impl& form);
+// The same after a message that moved the focus, also to where it last was followed to (moved
+// there meanwhile by a call that did not follow it).
+void FocusMoved(TForm::Impl& form);
+// Scrolls the form so that the focused control lies in its client area, as far as it fits.
+void ScrollFocusIntoView(TForm::Impl& form);
+// Gives the control the focus as the dialog manager does: an edit control's text selected.
+void FocusControl(HWND control);
 // Shows the program's icon on the form at the sizes of its DPI.
 void SetIcons(TForm::Impl& form);
 // Every control of the form where its designed bounds say, at the form's DPI.
@@ -105,6 +138,19 @@ void PlaceAll(TForm& form);
 bool AlignedTop(const TForm::Impl& form, const TControl::Impl& control);
 // Scroll bars while the client area is smaller than the controls cover, none otherwise.
 void UpdateScrollBars(TForm::Impl& form);
+// The area the controls cover from the client's corner, in pixels, unscrolled.
+SIZE ControlsExtent(const TForm::Impl& form);
+// A scroll bar's thumb moved by the amount, within its range, with the controls placed after it.
+void ScrollBy(TForm::Impl& form, int bar, int amount);
+// The form's answers to the scroll bars and the wheel.
+void Scroll(TForm::Impl& form, int bar, WORD request);
+void ScrollByWheel(TForm::Impl& form, UINT message, WPARAM wParam);
+// The form of a window of the forms' class; null for any other window.
+TForm* FormOf(HWND window);
+// The window class of the forms, registered once; its window procedure.
+const wchar_t* FormClassName();
+// The style of a form's frame.
+constexpr DWORD FormFrameStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 std::string TextOf(HWND window);
 void SetTextOf(HWND window, const std::string& text);
 // An icon of the system from a picture, with its transparency.

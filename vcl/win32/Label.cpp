@@ -25,8 +25,7 @@ void FitToText(TControl& label, HWND window)
     };
     designed.width = designedUp(size.cx);
     designed.height = designedUp(size.cy);
-    win32::Place(label);
-    win32::UpdateScrollBars(label.Owner().Platform());
+    win32::Refit(label);
 }
 
 }  // namespace

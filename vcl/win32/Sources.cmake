@@ -6,6 +6,10 @@ target_sources(mivoro_vcl PRIVATE
   vcl/win32/CheckBox.cpp
   vcl/win32/Control.cpp
   vcl/win32/Form.cpp
+  vcl/win32/FormFocus.cpp
+  vcl/win32/FormLayout.cpp
+  vcl/win32/FormProcedure.cpp
+  vcl/win32/FormScroll.cpp
   vcl/win32/Label.cpp
   vcl/win32/ListBox.cpp
   vcl/win32/LowerCase.cpp
