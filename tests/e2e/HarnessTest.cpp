@@ -13,7 +13,7 @@
 
 namespace {
 
-struct Ending {
+struct StandInEnding {
     const char* name;
     const char* onTerm;                  // what the stand-in does on SIGTERM
     std::vector<const char*> errors;     // what it writes on standard error
@@ -22,7 +22,7 @@ struct Ending {
     std::vector<const char*> complaints; // what the failure says; none: the end passes
 };
 
-void PrintTo(const Ending& ending, std::ostream* out)
+void PrintTo(const StandInEnding& ending, std::ostream* out)
 {
     *out << ending.name;
 }
@@ -62,17 +62,19 @@ protected:
     }
 };
 
-class ProgramEnd : public StandInSession, public testing::WithParamInterface<Ending> {};
+class ProgramEnd : public StandInSession, public testing::WithParamInterface<StandInEnding> {};
 
 TEST_P(ProgramEnd, FailsTheTestUnlessTheProgramEndsAsExpected)
 {
-    const Ending& row = GetParam();
+    const StandInEnding& row = GetParam();
     Launch(row.onTerm, row.errors);
     ASSERT_FALSE(HasFailure());
     ExpectExitCode(row.expectedCode);
     for (const char* text : row.expected)
         ExpectOnStandardError(text);
 
+    // Long enough for a stand-in that ends to have ended on a busy machine.
+    SetTerminationGrace(2000);
     testing::TestPartResultArray results;
     {
         testing::ScopedFakeTestPartResultReporter spy(testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD,
@@ -95,23 +97,23 @@ TEST_P(ProgramEnd, FailsTheTestUnlessTheProgramEndsAsExpected)
 INSTANTIATE_TEST_SUITE_P(
     Endings, ProgramEnd,
     testing::Values(
-        Ending{"SilentAndZero", "exit:0", {}, 0, {}, {}},
-        Ending{"LeakReportAndCode23", "exit:23", WithLeakReport({}), 0, {},
+        StandInEnding{"SilentAndZero", "exit:0", {}, 0, {}, {}},
+        StandInEnding{"LeakReportAndCode23", "exit:23", WithLeakReport({}), 0, {},
                {"exit code 23, not 0", "a sanitizer reported a fault", "Direct leak of 64 byte(s)"}},
-        Ending{"LeakReportAndZero", "exit:0", WithLeakReport({}), 0, {}, {"a sanitizer reported a fault", "detected memory leaks"}},
-        Ending{"UndefinedBehaviourEvenWhenTheLineIsExpected", "exit:0",
+        StandInEnding{"LeakReportAndZero", "exit:0", WithLeakReport({}), 0, {}, {"a sanitizer reported a fault", "detected memory leaks"}},
+        StandInEnding{"UndefinedBehaviourEvenWhenTheLineIsExpected", "exit:0",
                {"replay/Player.cpp:40:17: runtime error: signed integer overflow"}, 0, {"replay/Player.cpp"},
                {"a sanitizer reported a fault", "signed integer overflow"}},
-        Ending{"UnexpectedLine", "exit:0", {"QWidget: something went wrong"}, 0, {},
+        StandInEnding{"UnexpectedLine", "exit:0", {"QWidget: something went wrong"}, 0, {},
                {"unexpected on standard error: QWidget: something went wrong"}},
-        Ending{"ExpectedLine", "exit:0", {"mivoro-toy: said on purpose"}, 0, {"said on purpose"}, {}},
-        Ending{"ExpectedLineBesideAnUnexpectedOne", "exit:0", {"mivoro-toy: said on purpose", "and this too"}, 0,
+        StandInEnding{"ExpectedLine", "exit:0", {"mivoro-toy: said on purpose"}, 0, {"said on purpose"}, {}},
+        StandInEnding{"ExpectedLineBesideAnUnexpectedOne", "exit:0", {"mivoro-toy: said on purpose", "and this too"}, 0,
                {"said on purpose"}, {"unexpected on standard error: and this too"}},
-        Ending{"OtherCode", "exit:3", {}, 0, {}, {"exit code 3, not 0"}},
-        Ending{"ExpectedCode", "exit:1", {}, 1, {}, {}},
-        Ending{"ZeroWhereOneIsExpected", "exit:0", {}, 1, {}, {"exit code 0, not 1"}},
-        Ending{"Crash", "crash", {}, 0, {}, {"it was ended by signal 11"}},
-        Ending{"IgnoresTheSignal", "ignore", {}, 0, {}, {"still running 10 s after SIGTERM"}}),
+        StandInEnding{"OtherCode", "exit:3", {}, 0, {}, {"exit code 3, not 0"}},
+        StandInEnding{"ExpectedCode", "exit:1", {}, 1, {}, {}},
+        StandInEnding{"ZeroWhereOneIsExpected", "exit:0", {}, 1, {}, {"exit code 0, not 1"}},
+        StandInEnding{"Crash", "crash", {}, 0, {}, {"it was ended by signal 11"}},
+        StandInEnding{"IgnoresTheSignal", "ignore", {}, 0, {}, {"still running 2 s after SIGTERM"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class SessionEnvironment : public StandInSession {};
