@@ -2,11 +2,12 @@
 # cmake/mingw-w64.cmake (or building on Windows with mingw-w64): plain Win32 on user32, gdi32 and
 # comctl32, no toolkit.
 
-# The Windows build is where the Windows backend and the shared sources are compiled by another
-# compiler than the Linux one: it holds them to the standard language, without GNU extensions,
-# and to no warnings.
+# The Windows build is where the Windows backend and the shared sources meet another compiler
+# than the Linux one: it holds them to the standard language, without GNU extensions, and to no
+# warnings. A Win32 structure is initialized by its size alone ({sizeof info, SIF_ALL}), the rest
+# zero as meant, which GCC would warn of.
 set(CMAKE_CXX_EXTENSIONS OFF)
-add_compile_options(-Wall -Wextra -Werror)
+add_compile_options(-Wall -Wextra -Werror -Wno-missing-field-initializers)
 
 # Windows 10 and later: per-monitor DPI awareness and the functions that go with it.
 add_compile_definitions(UNICODE _UNICODE WINVER=0x0A00 _WIN32_WINNT=0x0A00 NOMINMAX WIN32_LEAN_AND_MEAN)
