@@ -97,15 +97,16 @@ for test in json.load(sys.stdin)["tests"]:
     gtest = any(re.search(r"_tests(\.exe)?$", word) for word in command)
     if gtest and replaced:
         command = [word for word in command if not word.startswith("--gtest_filter=")]
-    words = ["cd", properties.get("WORKING_DIRECTORY", tree), "&&", "env"] + properties.get("ENVIRONMENT", []) + command
-    print(tree + "/" + test["name"] + "\t" + " ".join(shlex.quote(word) for word in words) + (" #gtest" if gtest else ""))
+    words = ["env"] + properties.get("ENVIRONMENT", []) + command
+    print(tree + "/" + test["name"] + "\tcd " + shlex.quote(properties.get("WORKING_DIRECTORY", tree)) + " && " +
+          " ".join(shlex.quote(word) for word in words) + (" #gtest" if gtest else ""))
 if not found:
     sys.exit(f"stress-tests.sh: no test of {tree} matches {regex!r}")
 ' "$tree" "${regex:-.}" "$([[ -n $filter ]] && echo 1 || echo 0)"
 }
 
 # Check every suite before the first run: a missing build shows at once, not after an hour.
-declare -A lines_of
+declare -A lines_of=()
 for suite in "$@"; do
   lines_of[$suite]=$(invocations "$suite") || exit 2
 done
@@ -114,7 +115,7 @@ pin=()
 [[ -z $cores ]] || pin=(taskset -c "0-$((cores - 1))")
 # The busy processes, and the runs going on, end with the runner however they end.
 pids=()
-declare -A running  # pid: "label log seed run started"
+declare -A running=()  # pid: "label log seed run started"
 finish() {
   for pid in "${pids[@]}" "${!running[@]}"; do
     kill "$pid" 2>/dev/null || true
