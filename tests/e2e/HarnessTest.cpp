@@ -7,9 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <csignal>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <pthread.h>
 
 namespace {
 
@@ -115,6 +118,45 @@ INSTANTIATE_TEST_SUITE_P(
         StandInEnding{"Crash", "crash", {}, 0, {}, {"it was ended by signal 11"}},
         StandInEnding{"IgnoresTheSignal", "ignore", {}, 0, {}, {"still running 2 s after SIGTERM"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+class SignalDispositions : public StandInSession {
+protected:
+    // A mask from the program's /proc status: SigIgn, SigBlk.
+    unsigned long long Mask(const char* field)
+    {
+        QFile file(QStringLiteral("/proc/%1/status").arg(Program().processId()));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromLatin1(file.readAll());
+        return text.section(QString::fromLatin1(field) + ':', 1).section('\n', 0, 0).trimmed().toULongLong(nullptr, 16);
+    }
+};
+
+// The tests may be started by a script in the background, which ignores SIGINT and SIGQUIT, or
+// by a program that blocks signals: the program must not inherit that. What a test asks for
+// (Ignoring) it gets, and nothing else.
+TEST_F(SignalDispositions, AreTheDefaultsWhateverTheTestsWereStartedWith)
+{
+    const auto bit = [](int signal) { return 1ULL << (signal - 1); };
+    const auto previousInt = std::signal(SIGINT, SIG_IGN);
+    const auto previousQuit = std::signal(SIGQUIT, SIG_IGN);
+    sigset_t blocked, previousMask;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGUSR1);
+    ::pthread_sigmask(SIG_BLOCK, &blocked, &previousMask);
+    {
+        e2e::Ignoring ignoring(SIGHUP);
+        Launch("exit:0", {});
+    }
+    ::pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
+    std::signal(SIGQUIT, previousQuit);
+    std::signal(SIGINT, previousInt);
+    ASSERT_FALSE(HasFailure());
+
+    const unsigned long long ignored = Mask("SigIgn");
+    EXPECT_EQ(ignored & (bit(SIGINT) | bit(SIGQUIT)), 0u) << "SigIgn " << std::hex << ignored;
+    EXPECT_NE(ignored & bit(SIGHUP), 0u) << "SigIgn " << std::hex << ignored << ": the test asked for SIGHUP ignored";
+    EXPECT_EQ(Mask("SigBlk"), 0u) << "signals blocked in the program";
+}
 
 class SessionEnvironment : public StandInSession {};
 
