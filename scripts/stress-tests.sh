@@ -17,7 +17,8 @@
 # -j JOBS    invocations at a time (default 1), as `ctest -j` runs them
 # -k BUSY    processes kept busy beside the runs, at normal priority (default 0):
 #            sh -c 'while :; do :; done'
-# -c CORES   the runs and the busy processes on the first CORES cores only (taskset)
+# -c CORES   the runs and the busy processes on these cores only (taskset): a number N, the
+#            first N cores, or a list of them as taskset takes it (2,3 or 4-7)
 # -f FILTER  a GoogleTest filter, to stress some tests only (--gtest_filter, replacing the test's)
 # -o DIR     where the logs go (default build/stress/<date-time>/ in this tree); every run has a
 #            log of its own, which no later run overwrites
@@ -112,7 +113,11 @@ for suite in "$@"; do
 done
 
 pin=()
-[[ -z $cores ]] || pin=(taskset -c "0-$((cores - 1))")
+if [[ $cores =~ ^[0-9]+$ ]]; then
+  pin=(taskset -c "0-$((cores - 1))")
+elif [[ -n $cores ]]; then
+  pin=(taskset -c "$cores")
+fi
 # The busy processes, and the runs going on, end with the runner however they end.
 pids=()
 declare -A running=()  # pid: "label log seed run started"
@@ -130,8 +135,8 @@ done
 
 results=$out/results.txt  # test, log, outcome (ok/failed): one line a test a run
 : >"$results"
-printf 'logs in %s; %d run(s) of each of: %s; %d busy process(es) beside; load average %s\n' \
-  "$out" "$runs" "$*" "$busy" "$(cut -d' ' -f1-3 /proc/loadavg)"
+printf 'logs in %s; %d run(s) of each of: %s; %d busy process(es) beside; %s; load average %s\n' \
+  "$out" "$runs" "$*" "$busy" "${cores:+on cores $cores}${cores:-on all cores}" "$(cut -d' ' -f1-3 /proc/loadavg)"
 failed_runs=0
 # Reads a finished run's log: every test's outcome, from GoogleTest's own lines; a test that
 # started and never ended (a crash, the time limit) failed.
@@ -180,7 +185,7 @@ for ((run = 1; run <= runs; run++)); do
         [[ -z $filter ]] || flags+=" --gtest_filter=$(printf '%q' "$filter")"
       fi
       printf '# %s %s\n# run %d of %d, seed %d, %d busy process(es)%s, load average %s, %s\n' \
-        "$command" "$flags" "$run" "$runs" "$seed" "$busy" "${cores:+ on $cores core(s)}" \
+        "$command" "$flags" "$run" "$runs" "$seed" "$busy" "${cores:+ on cores $cores}" \
         "$(cut -d' ' -f1-3 /proc/loadavg)" "$(date -u +%FT%TZ)" >"$log"
       set +f
       "${pin[@]}" timeout -k 30 3600 bash -c "$command $flags" >>"$log" 2>&1 &
