@@ -135,8 +135,9 @@ done
 
 results=$out/results.txt  # test, log, outcome (ok/failed): one line a test a run
 : >"$results"
+where=${cores:+on cores $cores}
 printf 'logs in %s; %d run(s) of each of: %s; %d busy process(es) beside; %s; load average %s\n' \
-  "$out" "$runs" "$*" "$busy" "${cores:+on cores $cores}${cores:-on all cores}" "$(cut -d' ' -f1-3 /proc/loadavg)"
+  "$out" "$runs" "$*" "$busy" "${where:-on all cores}" "$(cut -d' ' -f1-3 /proc/loadavg)"
 failed_runs=0
 # Reads a finished run's log: every test's outcome, from GoogleTest's own lines; a test that
 # started and never ended (a crash, the time limit) failed.
