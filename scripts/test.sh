@@ -20,6 +20,9 @@ began=$(date +%s)
 
 declare -A pid_of started_at took
 failed=()
+# Each step in a process group of its own, which an interrupted run ends whole.
+set -m
+trap 'for pid in "${pid_of[@]}"; do kill -- -"$pid" 2>/dev/null || true; done; exit 130' INT TERM HUP
 # step NAME COMMAND...: runs the command in the background, its output in build-logs/NAME.log.
 step() {
   local name=$1
