@@ -326,7 +326,9 @@ void Session::StartServer(const QString& screen, const QStringList& options)
     QElapsedTimer clock;
     clock.start();
     QByteArray number;
-    while (!number.contains('\n') && clock.elapsed() < 10000) {
+    // It asks every display number below the one it takes whether a server answers there: with
+    // many servers on a busy machine (other test runs beside) that took up to 12 s.
+    while (!number.contains('\n') && clock.elapsed() < 30000) {
         server_->waitForReadyRead(200);
         number += server_->readAllStandardOutput();
     }
