@@ -115,6 +115,8 @@ win_tests() {
   ctest --test-dir build-win --output-on-failure -j"$jobs"
 }
 
+# Two lanes: the builds one after another, and each build's tests once the tests before them
+# have ended, so that one build and one tree's tests share the machine at a time.
 step linux-build linux_build
 finish linux-build
 stop_if_failed
@@ -122,12 +124,14 @@ step linux-tests linux_tests
 step asan-build asan_build
 finish asan-build
 stop_if_failed
-step asan-tests asan_tests
 step win-build win_build
+finish linux-tests
+step asan-tests asan_tests
 finish win-build
 stop_if_failed
-step win-tests win_tests
 step portable scripts/check-portable.sh
+finish asan-tests
+step win-tests win_tests
 finish_all
 if [[ ${#failed[@]} -gt 0 ]]; then
   echo "test.sh: FAILED: ${failed[*]}" >&2
