@@ -49,9 +49,11 @@ finish() {
     fi
   done
 }
-# stop_if_failed: after a step that later ones need.
-stop_if_failed() {
-  [[ ${#failed[@]} -eq 0 ]] && return
+# finish_build NAME: waits for a build that later steps need; the run ends when it failed (a
+# failing test does not end it: the other trees are still built and tested).
+finish_build() {
+  finish "$1"
+  [[ " ${failed[*]} " == *" $1 "* ]] || return 0
   finish_all
   echo "test.sh: FAILED: ${failed[*]}" >&2
   exit 1
@@ -118,17 +120,14 @@ win_tests() {
 # Two lanes: the builds one after another, and each build's tests once the tests before them
 # have ended, so that one build and one tree's tests share the machine at a time.
 step linux-build linux_build
-finish linux-build
-stop_if_failed
+finish_build linux-build
 step linux-tests linux_tests
 step asan-build asan_build
-finish asan-build
-stop_if_failed
+finish_build asan-build
 step win-build win_build
 finish linux-tests
 step asan-tests asan_tests
-finish win-build
-stop_if_failed
+finish_build win-build
 step portable scripts/check-portable.sh
 finish asan-tests
 step win-tests win_tests
