@@ -84,14 +84,9 @@ asan_build() {
     -DMIVORO_E2E_HARNESS_TREE="$PWD/build"
   cmake --build build-asan
 }
-# Any sanitizer report fails the run, also one of the program the end-to-end tests run (each test
-# checks how the program ended). The end-to-end probe is preloaded ahead of the sanitizer
-# runtime, which is harmless here, so the link-order check is off.
+# The sanitizers' options are the tests' own (tests/CMakeLists.txt).
 asan_tests() {
-  ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1:abort_on_error=0:halt_on_error=1 \
-  LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0 \
-  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-    ctest --test-dir build-asan --output-on-failure -j"$jobs" -E soak
+  ctest --test-dir build-asan --output-on-failure -j"$jobs" -E soak
 }
 # The Windows program and its tests, cross-built with mingw-w64, and the ZIP for Windows users
 # from the same tree: the program and its README, and nothing else.
