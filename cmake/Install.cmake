@@ -28,7 +28,7 @@ endif()
 if(UNIX AND NOT APPLE)
   # The launcher icon: the picture of app/IconArt.cpp drawn for each size at build time, so the
   # theme icons can never drift from the one the window shows.
-  add_executable(icon-export ${PROJECT_SOURCE_DIR}/packaging/IconExport.cpp ${PROJECT_SOURCE_DIR}/app/IconArt.cpp)
+  add_executable(icon-export EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/packaging/IconExport.cpp ${PROJECT_SOURCE_DIR}/app/IconArt.cpp)
   target_include_directories(icon-export PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(icon-export PRIVATE Qt6::Gui)
 
@@ -45,8 +45,14 @@ if(UNIX AND NOT APPLE)
     DEPENDS icon-export
     COMMENT "Painting the launcher icons"
     VERBATIM)
-  add_custom_target(icons ALL DEPENDS ${MIVORO_ICON_FILES})
-
+  # Painted when installed or packaged, which is where they are read: a build for the tests does
+  # without them.
+  add_custom_target(icons DEPENDS ${MIVORO_ICON_FILES})
+  install(CODE "execute_process(COMMAND \"${CMAKE_COMMAND}\" --build \"${CMAKE_BINARY_DIR}\" --target icons
+                                RESULT_VARIABLE painted)
+                if(NOT painted EQUAL 0)
+                  message(FATAL_ERROR \"the launcher icons were not painted\")
+                endif()")
   install(DIRECTORY ${MIVORO_ICON_DIR} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/${MIVORO_APP_ID}.desktop
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

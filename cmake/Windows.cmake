@@ -2,18 +2,23 @@
 # cmake/mingw-w64.cmake (or building on Windows with mingw-w64): plain Win32 on user32, gdi32 and
 # comctl32, no toolkit.
 
+# The Windows build is where the Windows backend and the shared sources meet another compiler
+# than the Linux one: it holds them to the standard language, without GNU extensions, and to no
+# warnings. A Win32 structure is initialized by its size alone ({sizeof info, SIF_ALL}), the rest
+# zero as meant, which GCC would warn of.
+set(CMAKE_CXX_EXTENSIONS OFF)
+add_compile_options(-Wall -Wextra -Werror -Wno-missing-field-initializers)
+
 # Windows 10 and later: per-monitor DPI awareness and the functions that go with it.
 add_compile_definitions(UNICODE _UNICODE WINVER=0x0A00 _WIN32_WINNT=0x0A00 NOMINMAX WIN32_LEAN_AND_MEAN)
 
 # What the component layer stands on: the tick, the list, the handles' owners.
 add_library(mivoro_win32 STATIC
-  vcl/TextStore.cpp
   vcl/win32/PeriodicTick.cpp
   vcl/win32/ReflectedControl.cpp
   vcl/win32/TextListView.cpp
   vcl/win32/Utf16.cpp)
-target_link_libraries(mivoro_win32 PUBLIC mivoro_entries user32 gdi32 comctl32 winmm)
-target_compile_options(mivoro_win32 PRIVATE -Wall -Wextra)
+target_link_libraries(mivoro_win32 PUBLIC mivoro_entries mivoro_text user32 gdi32 comctl32 winmm)
 
 # The program's resources: icon, help glyph, version block and manifest, in one script. The
 # pictures are written at build time from app/IconArt.cpp by a tool that runs on the build

@@ -1,27 +1,17 @@
 #!/usr/bin/env bash
 # Checks what the Linux tests do not reach:
-#   1. the Windows backend and every toolkit-free source cross-compile with mingw-w64
-#      (build-win-check);
-#   2. the entry reader survives a bounded libFuzzer run (build-fuzz), MIVORO_FUZZ_SECONDS long,
+#   1. the entry reader survives a bounded libFuzzer run (build-fuzz), MIVORO_FUZZ_SECONDS long,
 #      60 by default;
-#   3. the .deb that CPack makes (build-pkg) holds the program, its launcher, icons, AppStream
+#   2. the .deb that CPack makes (build-pkg) holds the program, its launcher, icons, AppStream
 #      metadata, manual page, licence and changelog; it depends on the window's font, is built
 #      with Debian's hardening flags, and lintian, desktop-file-validate and appstreamcli find
 #      nothing to warn of.
-# Exits non-zero on the first failure.
+# (The Windows build, build-win in scripts/test.sh, compiles the Windows backend and every shared
+# source without warnings.) Exits non-zero on the first failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$PWD
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-
-echo "== Windows cross build"
-cmake -S cmake/windows-check -B build-win-check -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" >/dev/null
-cmake --build build-win-check -j2
-if command -v wine >/dev/null; then
-  cmake/wine-run.sh build-win-check/windows-check.exe
-fi
 
 echo "== Fuzzing the entry reader"
 CXX=clang++ cmake -S fuzz -B build-fuzz -G Ninja >/dev/null

@@ -14,18 +14,18 @@ namespace {
 const QString MainTitle = QStringLiteral("Mivoro toy");
 const QString AboutTitle = QStringLiteral("O programu");
 
-bool Idle(const Snapshot& s)
+bool SessionIdle(const Snapshot& s)
 {
     return s.Has("Form1") && s.controls.at("Button1").enabled && !s.controls.at("Button2").enabled &&
            !s.controls.at("Button4").enabled;
 }
 
-bool Recording(const Snapshot& s)
+bool SessionRecording(const Snapshot& s)
 {
     return s.Has("Form1") && !s.controls.at("Button1").enabled && s.controls.at("Button2").enabled;
 }
 
-bool AboutShown(const Snapshot& s)
+bool SessionAboutShown(const Snapshot& s)
 {
     return s.Has("Form2") && s.windows.at("Form2").visible;
 }
@@ -55,11 +55,11 @@ protected:
     void RecordResting(QPoint at, size_t ticks)
     {
         ClickControl("Button1");
-        WaitFor(Recording, "recording runs");
+        WaitFor(SessionRecording, "recording runs");
         const size_t from = MoveAndWaitForEntry(at).entries.size();
         WaitFor([from, ticks](const Snapshot& s) { return s.entries.size() >= from + ticks; }, "the ticks are recorded");
         XTestTap("key", "k");
-        WaitFor(Idle, "K stops the recording");
+        WaitFor(SessionIdle, "K stops the recording");
     }
 
     // Types keys and waits until the about window's focus is on `control`: the keys, and what
@@ -67,7 +67,7 @@ protected:
     void TypeThenAboutFocusOn(const QStringList& keys, const char* control)
     {
         Xdotool(QStringList{"key"} + keys);
-        WaitFor([control](const Snapshot& s) { return AboutShown(s) && s.windows.at("Form2").controls.at(control).focused; },
+        WaitFor([control](const Snapshot& s) { return SessionAboutShown(s) && s.windows.at("Form2").controls.at(control).focused; },
                 control);
     }
 
@@ -87,9 +87,9 @@ TEST_F(DesktopSession, MainWindowsFrameOpensAtItsPlaceAndClicksReachItsControls)
     EXPECT_EQ(Read().controls.at("ListBox1").screen, main->client + QPoint(0, 8));
 
     ClickControl("Button1");
-    WaitFor(Recording, "a click on Jdi inside the frame starts recording");
+    WaitFor(SessionRecording, "a click on Jdi inside the frame starts recording");
     XTestTap("key", "k");
-    WaitFor(Idle, "K stops it");
+    WaitFor(SessionIdle, "K stops it");
 }
 
 TEST_F(DesktopSession, AboutWindowIsADialogAboveItsOwnerWithNoTaskbarButtonOfItsOwnAndAltF4ClosesOneWindowAtATime)
@@ -121,7 +121,7 @@ TEST_F(DesktopSession, AboutWindowIsADialogAboveItsOwnerWithNoTaskbarButtonOfIts
     EXPECT_TRUE(Read().entries.empty()) << "the click on Jdi started no recording";
 
     Xdotool({"key", "alt+F4"});
-    Snapshot s = WaitFor([](const Snapshot& now) { return now.Has("Form2") && !now.windows.at("Form2").visible && Idle(now); },
+    Snapshot s = WaitFor([](const Snapshot& now) { return now.Has("Form2") && !now.windows.at("Form2").visible && SessionIdle(now); },
                          "Alt+F4 closes the about window, and the main window takes clicks again");
     EXPECT_TRUE(s.entries.empty());
     d = WaitForDesktop([this, mainId](const DesktopState& now) { return !About(now) && now.active == mainId; },
@@ -170,7 +170,7 @@ TEST_F(DesktopSession, HiddenPlaybackTakesTheTaskbarButtonAwayAndEndsWithTheWind
         std::find_if(d.clients.begin(), d.clients.end(), [](const auto& c) { return c.title == "xmessage"; })->id;
     ASSERT_FALSE(Read().windows.at("Form1").visible) << "the playback ended before the other window opened";
 
-    WaitFor([](const Snapshot& s) { return s.windows.at("Form1").visible && Idle(s); }, "the playback ends",
+    WaitFor([](const Snapshot& s) { return s.windows.at("Form1").visible && SessionIdle(s); }, "the playback ends",
             30000 + 30 * static_cast<int>(Read().entries.size()));
     d = WaitForDesktop(
         [this, otherId](const DesktopState& now) {
@@ -209,7 +209,7 @@ TEST_F(DesktopSession, QuickPressesDuringAnotherProgramsGrabCountAsWithoutIt)
     const std::string restingEntry = "600,450";
     auto tapWhileRecording = [&](const Tap& tap, bool grabbed) {
         ClickControl("Button1");
-        WaitFor(Recording, "recording runs");
+        WaitFor(SessionRecording, "recording runs");
         MoveAndWaitForEntry(resting, restingEntry);
         QProcess* holder = nullptr;
         if (grabbed) {
@@ -226,18 +226,18 @@ TEST_F(DesktopSession, QuickPressesDuringAnotherProgramsGrabCountAsWithoutIt)
         const std::string what = tap.stops ? std::string("the tap stops the recording") : "the tap gives " + clickEntry;
         Snapshot s = WaitFor(
             [&](const Snapshot& now) {
-                return tap.stops ? Idle(now)
+                return tap.stops ? SessionIdle(now)
                                  : std::find(now.entries.begin() + static_cast<long>(std::min(before, now.entries.size())),
                                              now.entries.end(), clickEntry) != now.entries.end();
             },
             what.c_str());
-        if (!Idle(s)) {
+        if (!SessionIdle(s)) {
             const size_t seen = s.entries.size();
-            s = WaitFor([seen](const Snapshot& now) { return Idle(now) || now.entries.size() >= seen + 30; },
+            s = WaitFor([seen](const Snapshot& now) { return SessionIdle(now) || now.entries.size() >= seen + 30; },
                         "thirty more ticks");
         }
         Outcome outcome;
-        outcome.stopped = Idle(s);
+        outcome.stopped = SessionIdle(s);
         for (const std::string& entry : s.entries) {
             if (entry.size() > 4 && entry.compare(entry.size() - 4, 4, "klik") == 0)
                 outcome.clicks.push_back(entry);
@@ -248,7 +248,7 @@ TEST_F(DesktopSession, QuickPressesDuringAnotherProgramsGrabCountAsWithoutIt)
         }
         if (!outcome.stopped) {
             XTestTap("key", "k");
-            WaitFor(Idle, "K stops the recording");
+            WaitFor(SessionIdle, "K stops the recording");
         }
         ClickControl("Button5");
         WaitFor([](const Snapshot& now) { return now.entries.empty(); }, "Smazat empties the list");

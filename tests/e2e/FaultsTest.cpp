@@ -11,7 +11,7 @@ using e2e::Snapshot;
 
 namespace {
 
-struct Ending {
+struct SignalEnding {
     const char* name;
     int signal;
     bool hiddenLoopingPlayback;
@@ -21,11 +21,11 @@ struct Ending {
 
 class Faults : public e2e::Session {};
 
-class EndedBySignal : public e2e::Session, public testing::WithParamInterface<Ending> {};
+class EndedBySignal : public e2e::Session, public testing::WithParamInterface<SignalEnding> {};
 
 TEST_P(EndedBySignal, EndsCleanlyWithExitCodeZero)
 {
-    const Ending& row = GetParam();
+    const SignalEnding& row = GetParam();
     StartServer();
     StartProgram();
     if (row.hiddenLoopingPlayback) {
@@ -48,9 +48,9 @@ TEST_P(EndedBySignal, EndsCleanlyWithExitCodeZero)
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal,
-                         testing::Values(Ending{"Term", SIGTERM, false}, Ending{"Int", SIGINT, false},
-                                         Ending{"Hup", SIGHUP, false}, Ending{"TermWhileHiddenAndLooping", SIGTERM, true},
-                                         Ending{"HupWhileHiddenAndLooping", SIGHUP, true}),
+                         testing::Values(SignalEnding{"Term", SIGTERM, false}, SignalEnding{"Int", SIGINT, false},
+                                         SignalEnding{"Hup", SIGHUP, false}, SignalEnding{"TermWhileHiddenAndLooping", SIGTERM, true},
+                                         SignalEnding{"HupWhileHiddenAndLooping", SIGHUP, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A display that stops answering (the proxy in front of it paused): the program cannot end
@@ -74,7 +74,7 @@ TEST_P(EndedBySignalWhileTheDisplayStalls, EndsWithinTwoSecondsWithTheSignalsCod
     const QString display = StartDelayProxy(0);
     if (row.beforeStart) {
         PauseProxy();
-        LaunchProgram(BuildDir() + "/mivoro-toy", {}, {"DISPLAY=" + display});
+        LaunchProgram(ProgramPath(), {}, {"DISPLAY=" + display});
         // A signal before the program has set its handler would end it as any process, at once.
         WaitUntilProgramCatches(row.signal);
     } else {
@@ -160,7 +160,7 @@ TEST_F(Faults, WithoutAnXDisplayItSaysWhatItNeeds)
         if (*display)
             environment.insert("DISPLAY", display);
         program.setProcessEnvironment(environment);
-        program.start(BuildDir() + "/mivoro-toy", {});
+        program.start(ProgramPath(), {});
         ASSERT_TRUE(program.waitForFinished(10000)) << display;
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << display;
         EXPECT_EQ(program.exitCode(), 1) << display;

@@ -73,16 +73,61 @@ bool IsSanitizerReport(const QString& line)
 
 }  // namespace
 
+namespace {
+
+// The signals the program is to start with ignored (Ignoring).
+sigset_t& SignalsIgnoredByTheStarter()
+{
+    static sigset_t ignored = [] {
+        sigset_t none;
+        sigemptyset(&none);
+        return none;
+    }();
+    return ignored;
+}
+
+QString& ProgramUnderTest()
+{
+    static QString path;
+    return path;
+}
+
+}  // namespace
+
+Ignoring::Ignoring(int signal)
+    : signal_(signal)
+{
+    if (signal_)
+        sigaddset(&SignalsIgnoredByTheStarter(), signal_);
+}
+
+Ignoring::~Ignoring()
+{
+    if (signal_)
+        sigdelset(&SignalsIgnoredByTheStarter(), signal_);
+}
+
 void EndWithTests(QProcess& process)
 {
     // The kernel sends SIGKILL when the thread that started the process ends: here the tests'
     // one thread, which ends only with the test binary.
     const pid_t tests = ::getpid();
-    process.setChildProcessModifier([tests] {
+    const sigset_t ignored = SignalsIgnoredByTheStarter();
+    process.setChildProcessModifier([tests, ignored] {
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         // The tests may have ended between the fork and the line above.
         if (::getppid() != tests)
             ::_exit(127);
+        // An ignored signal and the blocked ones are handed on across exec: a test binary started
+        // from a script in the background (`... & wait`) would hand on an ignored SIGINT.
+        struct sigaction action = {};
+        for (int signal = 1; signal < NSIG; ++signal) {
+            action.sa_handler = sigismember(&ignored, signal) == 1 ? SIG_IGN : SIG_DFL;
+            ::sigaction(signal, &action, nullptr);
+        }
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
     });
 }
 
@@ -229,6 +274,16 @@ QString Session::BuildDir()
     return QCoreApplication::applicationDirPath() + QStringLiteral("/../..");
 }
 
+QString Session::ProgramPath()
+{
+    return ProgramUnderTest().isEmpty() ? BuildDir() + QStringLiteral("/mivoro-toy") : ProgramUnderTest();
+}
+
+void SetProgramPath(const QString& path)
+{
+    ProgramUnderTest() = path;
+}
+
 Session::Session()
     : dir_(std::make_unique<QTemporaryDir>())
 {
@@ -271,7 +326,9 @@ void Session::StartServer(const QString& screen, const QStringList& options)
     QElapsedTimer clock;
     clock.start();
     QByteArray number;
-    while (!number.contains('\n') && clock.elapsed() < 10000) {
+    // It asks every display number below the one it takes whether a server answers there: with
+    // many servers on a busy machine (other test runs beside) that took up to 12 s.
+    while (!number.contains('\n') && clock.elapsed() < 30000) {
         server_->waitForReadyRead(200);
         number += server_->readAllStandardOutput();
     }
@@ -304,7 +361,7 @@ void Session::StartWindowManager()
 
 void Session::StartProgram(const QStringList& extraEnvironment)
 {
-    LaunchProgram(BuildDir() + QStringLiteral("/mivoro-toy"), {},
+    LaunchProgram(ProgramPath(), {},
                   QStringList{QStringLiteral("LD_PRELOAD=") + BuildDir() + QStringLiteral("/tests/e2e/libmivoro_probe.so"),
                               QStringLiteral("MIVORO_PROBE_OUT=") + dir_->filePath(QStringLiteral("probe.txt"))} +
                       extraEnvironment);
@@ -372,8 +429,8 @@ void Session::EndProgram()
     QStringList faults;
     if (program_->state() != QProcess::NotRunning) {
         program_->terminate();
-        if (!program_->waitForFinished(10000)) {
-            faults << QStringLiteral("it was still running 10 s after SIGTERM");
+        if (!program_->waitForFinished(terminationGraceMs_)) {
+            faults << QStringLiteral("it was still running %1 s after SIGTERM").arg(terminationGraceMs_ / 1000.0);
             program_->kill();
             program_->waitForFinished(3000);
         }

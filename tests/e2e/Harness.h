@@ -125,30 +125,25 @@ struct DesktopState {
     int StackingPlace(unsigned long window) const;
 };
 
-// Ignores a signal in this process while the program is started: an ignored signal stays ignored
-// across fork and exec, as nohup hands it on.
+// The program, started while this lives, starts with the signal ignored, as a starter that ignores
+// it hands it on (nohup, a shell's background job). Every other signal a session's process starts
+// with is at its default and unblocked, whatever the test binary's own starter left it.
 class Ignoring {
 public:
-    explicit Ignoring(int signal)
-        : signal_(signal)
-    {
-        if (signal_)
-            previous_ = std::signal(signal_, SIG_IGN);
-    }
-    ~Ignoring()
-    {
-        if (signal_)
-            std::signal(signal_, previous_);
-    }
+    explicit Ignoring(int signal);
+    ~Ignoring();
     Ignoring(const Ignoring&) = delete;
     Ignoring& operator=(const Ignoring&) = delete;
 
 private:
     int signal_;
-    void (*previous_)(int) = SIG_DFL;
 };
 
-// Makes the process end with the test binary, however that ends (also by SIGKILL).
+// The program the sessions test, instead of the one built beside the tests (--program=PATH).
+void SetProgramPath(const QString& path);
+
+// Makes the process end with the test binary, however that ends (also by SIGKILL), and gives it
+// the signal dispositions described at Ignoring.
 void EndWithTests(QProcess& process);
 
 // Every process of a session runs in an environment of the session's own, whatever the caller's
@@ -189,6 +184,8 @@ protected:
     void ExpectOnStandardError(const QString& text) { expectedErrors_ << text; }
     // Closes the program when it still runs and checks how it ended, once; TearDown does this.
     void EndProgram();
+    // How long EndProgram gives the program after SIGTERM before it counts it as hung.
+    void SetTerminationGrace(int milliseconds) { terminationGraceMs_ = milliseconds; }
 
     // The session's environment, with DISPLAY once the server runs.
     QProcessEnvironment Environment() const;
@@ -268,7 +265,10 @@ protected:
     void PressButton(int button, bool held, const std::string& entry = {});
     void Sleep(int milliseconds);
 
+    // The build tree of the harness and its tools.
     static QString BuildDir();
+    // The program under test: the harness's own tree's unless SetProgramPath gave another.
+    static QString ProgramPath();
 
 private:
     bool RunOnDisplay(QProcess& process, const QString& program, const QStringList& arguments, int timeoutMs);
@@ -284,6 +284,7 @@ private:
     QString programErrors_;
     QString display_;
     int expectedExitCode_ = 0;
+    int terminationGraceMs_ = 10000;
     bool programEnded_ = false;
     QStringList expectedErrors_;
 };

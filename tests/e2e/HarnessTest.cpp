@@ -7,13 +7,16 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <csignal>
 #include <map>
 #include <string>
 #include <vector>
 
+#include <pthread.h>
+
 namespace {
 
-struct Ending {
+struct StandInEnding {
     const char* name;
     const char* onTerm;                  // what the stand-in does on SIGTERM
     std::vector<const char*> errors;     // what it writes on standard error
@@ -22,7 +25,7 @@ struct Ending {
     std::vector<const char*> complaints; // what the failure says; none: the end passes
 };
 
-void PrintTo(const Ending& ending, std::ostream* out)
+void PrintTo(const StandInEnding& ending, std::ostream* out)
 {
     *out << ending.name;
 }
@@ -62,17 +65,19 @@ protected:
     }
 };
 
-class ProgramEnd : public StandInSession, public testing::WithParamInterface<Ending> {};
+class ProgramEnd : public StandInSession, public testing::WithParamInterface<StandInEnding> {};
 
 TEST_P(ProgramEnd, FailsTheTestUnlessTheProgramEndsAsExpected)
 {
-    const Ending& row = GetParam();
+    const StandInEnding& row = GetParam();
     Launch(row.onTerm, row.errors);
     ASSERT_FALSE(HasFailure());
     ExpectExitCode(row.expectedCode);
     for (const char* text : row.expected)
         ExpectOnStandardError(text);
 
+    // Long enough for a stand-in that ends to have ended on a busy machine.
+    SetTerminationGrace(2000);
     testing::TestPartResultArray results;
     {
         testing::ScopedFakeTestPartResultReporter spy(testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD,
@@ -95,24 +100,63 @@ TEST_P(ProgramEnd, FailsTheTestUnlessTheProgramEndsAsExpected)
 INSTANTIATE_TEST_SUITE_P(
     Endings, ProgramEnd,
     testing::Values(
-        Ending{"SilentAndZero", "exit:0", {}, 0, {}, {}},
-        Ending{"LeakReportAndCode23", "exit:23", WithLeakReport({}), 0, {},
+        StandInEnding{"SilentAndZero", "exit:0", {}, 0, {}, {}},
+        StandInEnding{"LeakReportAndCode23", "exit:23", WithLeakReport({}), 0, {},
                {"exit code 23, not 0", "a sanitizer reported a fault", "Direct leak of 64 byte(s)"}},
-        Ending{"LeakReportAndZero", "exit:0", WithLeakReport({}), 0, {}, {"a sanitizer reported a fault", "detected memory leaks"}},
-        Ending{"UndefinedBehaviourEvenWhenTheLineIsExpected", "exit:0",
+        StandInEnding{"LeakReportAndZero", "exit:0", WithLeakReport({}), 0, {}, {"a sanitizer reported a fault", "detected memory leaks"}},
+        StandInEnding{"UndefinedBehaviourEvenWhenTheLineIsExpected", "exit:0",
                {"replay/Player.cpp:40:17: runtime error: signed integer overflow"}, 0, {"replay/Player.cpp"},
                {"a sanitizer reported a fault", "signed integer overflow"}},
-        Ending{"UnexpectedLine", "exit:0", {"QWidget: something went wrong"}, 0, {},
+        StandInEnding{"UnexpectedLine", "exit:0", {"QWidget: something went wrong"}, 0, {},
                {"unexpected on standard error: QWidget: something went wrong"}},
-        Ending{"ExpectedLine", "exit:0", {"mivoro-toy: said on purpose"}, 0, {"said on purpose"}, {}},
-        Ending{"ExpectedLineBesideAnUnexpectedOne", "exit:0", {"mivoro-toy: said on purpose", "and this too"}, 0,
+        StandInEnding{"ExpectedLine", "exit:0", {"mivoro-toy: said on purpose"}, 0, {"said on purpose"}, {}},
+        StandInEnding{"ExpectedLineBesideAnUnexpectedOne", "exit:0", {"mivoro-toy: said on purpose", "and this too"}, 0,
                {"said on purpose"}, {"unexpected on standard error: and this too"}},
-        Ending{"OtherCode", "exit:3", {}, 0, {}, {"exit code 3, not 0"}},
-        Ending{"ExpectedCode", "exit:1", {}, 1, {}, {}},
-        Ending{"ZeroWhereOneIsExpected", "exit:0", {}, 1, {}, {"exit code 0, not 1"}},
-        Ending{"Crash", "crash", {}, 0, {}, {"it was ended by signal 11"}},
-        Ending{"IgnoresTheSignal", "ignore", {}, 0, {}, {"still running 10 s after SIGTERM"}}),
+        StandInEnding{"OtherCode", "exit:3", {}, 0, {}, {"exit code 3, not 0"}},
+        StandInEnding{"ExpectedCode", "exit:1", {}, 1, {}, {}},
+        StandInEnding{"ZeroWhereOneIsExpected", "exit:0", {}, 1, {}, {"exit code 0, not 1"}},
+        StandInEnding{"Crash", "crash", {}, 0, {}, {"it was ended by signal 11"}},
+        StandInEnding{"IgnoresTheSignal", "ignore", {}, 0, {}, {"still running 2 s after SIGTERM"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+class SignalDispositions : public StandInSession {
+protected:
+    // A mask from the program's /proc status: SigIgn, SigBlk.
+    unsigned long long Mask(const char* field)
+    {
+        QFile file(QStringLiteral("/proc/%1/status").arg(Program().processId()));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromLatin1(file.readAll());
+        return text.section(QString::fromLatin1(field) + ':', 1).section('\n', 0, 0).trimmed().toULongLong(nullptr, 16);
+    }
+};
+
+// The tests may be started by a script in the background, which ignores SIGINT and SIGQUIT, or
+// by a program that blocks signals: the program must not inherit that. What a test asks for
+// (Ignoring) it gets, and nothing else.
+TEST_F(SignalDispositions, AreTheDefaultsWhateverTheTestsWereStartedWith)
+{
+    const auto bit = [](int signal) { return 1ULL << (signal - 1); };
+    const auto previousInt = std::signal(SIGINT, SIG_IGN);
+    const auto previousQuit = std::signal(SIGQUIT, SIG_IGN);
+    sigset_t blocked, previousMask;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGUSR1);
+    ::pthread_sigmask(SIG_BLOCK, &blocked, &previousMask);
+    {
+        e2e::Ignoring ignoring(SIGHUP);
+        Launch("exit:0", {});
+    }
+    ::pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
+    std::signal(SIGQUIT, previousQuit);
+    std::signal(SIGINT, previousInt);
+    ASSERT_FALSE(HasFailure());
+
+    const unsigned long long ignored = Mask("SigIgn");
+    EXPECT_EQ(ignored & (bit(SIGINT) | bit(SIGQUIT)), 0u) << "SigIgn " << std::hex << ignored;
+    EXPECT_NE(ignored & bit(SIGHUP), 0u) << "SigIgn " << std::hex << ignored << ": the test asked for SIGHUP ignored";
+    EXPECT_EQ(Mask("SigBlk"), 0u) << "signals blocked in the program";
+}
 
 class SessionEnvironment : public StandInSession {};
 

@@ -18,19 +18,19 @@ using e2e::Snapshot;
 
 namespace {
 
-struct Change {
+struct WakeChange {
     const char* name;
     const char* program;
     QStringList arguments;
     bool afterRecording;
 };
 
-void PrintTo(const Change& change, std::ostream* out)
+void PrintTo(const WakeChange& change, std::ostream* out)
 {
     *out << change.name;
 }
 
-const Change Changes[] = {
+const WakeChange Changes[] = {
     {"LayoutBeforeRecording", "setxkbmap", {"de"}, false},
     {"LayoutAfterRecording", "setxkbmap", {"de"}, true},
     {"KeyboardMappingAfterRecording", "xmodmap", {"-e", "keycode 45 = x X"}, true},
@@ -118,11 +118,11 @@ TEST(StraceCalls, EachPollIsATimeoutAWakeOrALookThatDidNotWait)
         EXPECT_EQ(Classify(QString::fromLatin1(row.line)), row.kind) << row.line;
 }
 
-class IdleAfterAChange : public e2e::Session, public testing::WithParamInterface<Change> {};
+class IdleAfterAChange : public e2e::Session, public testing::WithParamInterface<WakeChange> {};
 
 TEST_P(IdleAfterAChange, ItsThreadsWaitAndDoNotSpin)
 {
-    const Change& change = GetParam();
+    const WakeChange& change = GetParam();
     const QString strace = QStandardPaths::findExecutable("strace");
     if (strace.isEmpty())
         GTEST_SKIP() << "strace is not installed";

@@ -8,12 +8,12 @@ using e2e::Snapshot;
 
 namespace {
 
-bool Idle(const Snapshot& s)
+bool LayoutIdle(const Snapshot& s)
 {
     return s.Has("Form1") && s.controls.at("Button1").enabled && !s.controls.at("Button2").enabled;
 }
 
-bool Recording(const Snapshot& s)
+bool LayoutRecording(const Snapshot& s)
 {
     return s.Has("Form1") && !s.controls.at("Button1").enabled && s.controls.at("Button2").enabled;
 }
@@ -57,7 +57,7 @@ protected:
     void StartRecording()
     {
         ClickControl("Button1");
-        WaitFor([](const Snapshot& s) { return Recording(s) && s.entries.size() >= 3; }, "recording runs");
+        WaitFor([](const Snapshot& s) { return LayoutRecording(s) && s.entries.size() >= 3; }, "recording runs");
     }
 
     // Taps the key quicker than a tick and tells whether that stopped the recording. A tap that
@@ -67,10 +67,10 @@ protected:
     {
         const size_t before = Read().entries.size();
         XTestTap("keycode", QString::number(keycode));
-        Snapshot s = mustStop ? WaitFor(Idle, "the tap stops the recording")
-                              : WaitFor([before](const Snapshot& now) { return Idle(now) || now.entries.size() >= before + 30; },
+        Snapshot s = mustStop ? WaitFor(LayoutIdle, "the tap stops the recording")
+                              : WaitFor([before](const Snapshot& now) { return LayoutIdle(now) || now.entries.size() >= before + 30; },
                                         "thirty ticks after the tap");
-        return Idle(s);
+        return LayoutIdle(s);
     }
 };
 
@@ -113,6 +113,6 @@ TEST_F(KeyboardLayout, ChangedWhileRecordingTheNewKKeyStopsItAndTheOldOneNoLonge
     WaitFor([changed](const Snapshot& s) { return s.entries.size() >= changed + 10; }, "ticks after the change");
 
     EXPECT_FALSE(TapStops(qwertyK, false)) << "the old K key, which now types t";
-    ASSERT_TRUE(Recording(Read()));
+    ASSERT_TRUE(LayoutRecording(Read()));
     EXPECT_TRUE(TapStops(dvorakK, true)) << "the key that now types k";
 }

@@ -14,13 +14,13 @@ namespace {
 
 constexpr int LogicalLeft = 3;
 
-bool Idle(const Snapshot& s)
+bool LeftHandedIdle(const Snapshot& s)
 {
     return s.Has("Form1") && s.controls.at("Button1").enabled && !s.controls.at("Button2").enabled &&
            !s.controls.at("Button4").enabled;
 }
 
-bool Recording(const Snapshot& s)
+bool LeftHandedRecording(const Snapshot& s)
 {
     return s.Has("Form1") && !s.controls.at("Button1").enabled && s.controls.at("Button2").enabled;
 }
@@ -40,13 +40,13 @@ protected:
     void StartRecording()
     {
         QuickClick(ControlCentre("Button1"), LogicalLeft);
-        WaitFor([](const Snapshot& s) { return Recording(s) && s.entries.size() >= 2; }, "recording runs");
+        WaitFor([](const Snapshot& s) { return LeftHandedRecording(s) && s.entries.size() >= 2; }, "recording runs");
     }
 
     void StopRecording()
     {
         XTestTap("key", "k");
-        WaitFor(Idle, "K stops the recording");
+        WaitFor(LeftHandedIdle, "K stops the recording");
     }
 };
 
@@ -110,7 +110,7 @@ TEST_F(LeftHanded, PlaybackPressesTheSamePhysicalButtons)
     const std::vector<PointerEvent> presses =
         pressesOf(ObservedUntil([&](const std::vector<PointerEvent>& seen) { return pressesOf(seen).size() >= 4; },
                                 "the observer sees the replayed presses"));
-    WaitFor(Idle, "playback ends", 30000 + 30 * static_cast<int>(Read().entries.size()));
+    WaitFor(LeftHandedIdle, "playback ends", 30000 + 30 * static_cast<int>(Read().entries.size()));
     EXPECT_EQ(presses, (std::vector<PointerEvent>{{PointerEvent::Press, 1, 400, 320},
                                                   {PointerEvent::Release, 1, 400, 320},
                                                   {PointerEvent::Press, 3, 450, 350},

@@ -7,25 +7,25 @@ using e2e::Snapshot;
 
 namespace {
 
-struct Change {
+struct MonitorEdit {
     const char* name;
     QStringList before;  // xrandr's arguments before the program starts; empty: none
     QStringList after;   // once it runs
     const char* entry;   // of the pointer at 600,400
 };
 
-void PrintTo(const Change& change, std::ostream* out)
+void PrintTo(const MonitorEdit& change, std::ostream* out)
 {
     *out << change.name;
 }
 
 }  // namespace
 
-class MonitorChange : public e2e::Session, public testing::WithParamInterface<Change> {};
+class MonitorChange : public e2e::Session, public testing::WithParamInterface<MonitorEdit> {};
 
 TEST_P(MonitorChange, ARecordingCountsFromThePrimaryMonitorAsItIsWhenItStarts)
 {
-    const Change& change = GetParam();
+    const MonitorEdit& change = GetParam();
     StartServer();
     if (!change.before.isEmpty())
         Run("xrandr", change.before);
@@ -44,8 +44,8 @@ TEST_P(MonitorChange, ARecordingCountsFromThePrimaryMonitorAsItIsWhenItStarts)
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, MonitorChange,
-    testing::Values(Change{"SetMonitorMakesANewPrimary", {}, {"--setmonitor", "*right", "512/135x768/200+512+0", "none"}, "88,400"},
-                    Change{"DelMonitorRemovesThePrimary",
+    testing::Values(MonitorEdit{"SetMonitorMakesANewPrimary", {}, {"--setmonitor", "*right", "512/135x768/200+512+0", "none"}, "88,400"},
+                    MonitorEdit{"DelMonitorRemovesThePrimary",
                            {"--setmonitor", "*right", "512/135x768/200+512+0", "none"},
                            {"--delmonitor", "right"},
                            "600,400"}),

@@ -24,7 +24,7 @@ int PlaybackDeadlineMs(const std::vector<std::string>& entries)
     return 30000 + 30 * static_cast<int>(entries.size());
 }
 
-bool Idle(const Snapshot& s)
+bool PlaybackIdle(const Snapshot& s)
 {
     return s.controls.at("Button1").enabled && !s.controls.at("Button2").enabled && s.controls.at("Button3").enabled &&
            !s.controls.at("Button4").enabled;
@@ -112,7 +112,7 @@ protected:
         WaitForEntry("470,360lklik", from);
         MoveAndWaitForEntry({480, 380});
         XTestTap("key", "k");
-        return WaitFor(Idle, "the recording stops").entries;
+        return WaitFor(PlaybackIdle, "the recording stops").entries;
     }
 
     // What the observer has seen since the click on "Pusť to" at `click`, once the condition holds.
@@ -134,7 +134,7 @@ protected:
         Events seen = ObservedUntil(
             pustTo, [places](const Events& now) { return Visited(now).size() >= places; }, "the observer sees the whole playback",
             PlaybackDeadlineMs(entries));
-        WaitFor([](const Snapshot& s) { return Idle(s) && !Playing(s); }, "playback ends", PlaybackDeadlineMs(entries));
+        WaitFor([](const Snapshot& s) { return PlaybackIdle(s) && !Playing(s); }, "playback ends", PlaybackDeadlineMs(entries));
         return seen;
     }
 };
@@ -178,7 +178,7 @@ TEST_F(Playback, HiddenWindowIsUnmappedWhilePlayingAndMappedAgainAtTheEnd)
     const size_t from = MoveAndWaitForEntry({400, 400}).entries.size();
     WaitFor([from](const Snapshot& s) { return s.entries.size() >= from + 300; }, "300 ticks recorded");
     XTestTap("key", "k");
-    WaitFor(Idle, "the recording stops");
+    WaitFor(PlaybackIdle, "the recording stops");
 
     QuickClick(ControlCentre("CheckBox1"));
     WaitFor([](const Snapshot& s) { return s.controls.at("CheckBox1").checked; }, "the hide box is ticked");
@@ -188,7 +188,7 @@ TEST_F(Playback, HiddenWindowIsUnmappedWhilePlayingAndMappedAgainAtTheEnd)
     WaitForStatus("xdotool", search, 1, "no window of the program is mapped");
     Snapshot s = WaitFor([](const Snapshot& now) { return now.windows.at("Form1").visible; }, "the window shows again",
                          30000 + 30 * static_cast<int>(Read().entries.size()));
-    EXPECT_TRUE(Idle(s)) << e2e::Describe(s);
+    EXPECT_TRUE(PlaybackIdle(s)) << e2e::Describe(s);
     WaitForStatus("xdotool", search, 0, "the main window is mapped again");
 }
 
@@ -212,7 +212,7 @@ TEST_F(Playback, LoopReplaysWholePassesUntilUnticked)
         Sleep(50);
     QuickClick(loopBox);
     WaitFor([](const Snapshot& s) { return !s.controls.at("CheckBox2").checked; }, "the loop box is unticked");
-    WaitFor(Idle, "playback ends after the pass", PlaybackDeadlineMs(entries));
+    WaitFor(PlaybackIdle, "playback ends after the pass", PlaybackDeadlineMs(entries));
 
     // The observer may pass on the last pass's end after the program shows the playback over.
     Events seen = Visited(ObservedUntil(

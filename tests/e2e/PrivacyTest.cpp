@@ -33,7 +33,7 @@ TEST_F(Privacy, WritesNoFileAndTalksOnlyToTheXServer)
     traced.start(strace, {"-f", "-qq", "-o", log, "-e",
                           "trace=open,openat,creat,truncate,rename,renameat,renameat2,unlink,unlinkat,mkdir,mkdirat,"
                           "symlink,link,socket,connect,bind",
-                          "setpriv", "--pdeathsig", "KILL", BuildDir() + "/mivoro-toy"});
+                          "setpriv", "--pdeathsig", "KILL", ProgramPath()});
     ASSERT_TRUE(traced.waitForStarted());
     QString window = Run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "Mivoro toy"}).trimmed();
     ASSERT_FALSE(window.isEmpty());

@@ -11,24 +11,24 @@ using e2e::Snapshot;
 
 namespace {
 
-struct Row {
+struct SignalRow {
     const char* name;
     int ignoredByStarter;  // 0: none
     int sent;
 };
 
-void PrintTo(const Row& row, std::ostream* out)
+void PrintTo(const SignalRow& row, std::ostream* out)
 {
     *out << row.name;
 }
 
 }  // namespace
 
-class SignalThatDoesNotEndIt : public e2e::Session, public testing::WithParamInterface<Row> {};
+class SignalThatDoesNotEndIt : public e2e::Session, public testing::WithParamInterface<SignalRow> {};
 
 TEST_P(SignalThatDoesNotEndIt, LeavesItRecording)
 {
-    const Row& row = GetParam();
+    const SignalRow& row = GetParam();
     StartServer();
     {
         e2e::Ignoring ignoring(row.ignoredByStarter);
@@ -44,6 +44,6 @@ TEST_P(SignalThatDoesNotEndIt, LeavesItRecording)
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalThatDoesNotEndIt,
-                         testing::Values(Row{"HupUnderNohup", SIGHUP, SIGHUP}, Row{"IntInABackgroundJob", SIGINT, SIGINT},
-                                         Row{"Pipe", 0, SIGPIPE}),
+                         testing::Values(SignalRow{"HupUnderNohup", SIGHUP, SIGHUP}, SignalRow{"IntInABackgroundJob", SIGINT, SIGINT},
+                                         SignalRow{"Pipe", 0, SIGPIPE}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -15,30 +15,30 @@ using input::VK_RBUTTON;
 namespace {
 
 // What arrives for one key, and what the queries in between answer.
-struct Step {
+struct KeyStep {
     enum Op { Press, Release, ReadDown, ReadUp, Query } op;
     int key;
     uint16_t answer = 0;  // Query only
 };
 
-struct Case {
+struct KeyCase {
     const char* name;
-    std::vector<Step> steps;
+    std::vector<KeyStep> steps;
 };
 
-class KeyStateTableCases : public testing::TestWithParam<Case> {};
+class KeyStateTableCases : public testing::TestWithParam<KeyCase> {};
 
 TEST_P(KeyStateTableCases, AnswersAsGetAsyncKeyState)
 {
     input::KeyStateTable table;
     int index = 0;
-    for (const Step& step : GetParam().steps) {
+    for (const KeyStep& step : GetParam().steps) {
         switch (step.op) {
-        case Step::Press: table.Press(step.key); break;
-        case Step::Release: table.Release(step.key); break;
-        case Step::ReadDown: table.SetDown(step.key, true); break;
-        case Step::ReadUp: table.SetDown(step.key, false); break;
-        case Step::Query: EXPECT_EQ(table.Query(step.key), step.answer) << "query at step " << index; break;
+        case KeyStep::Press: table.Press(step.key); break;
+        case KeyStep::Release: table.Release(step.key); break;
+        case KeyStep::ReadDown: table.SetDown(step.key, true); break;
+        case KeyStep::ReadUp: table.SetDown(step.key, false); break;
+        case KeyStep::Query: EXPECT_EQ(table.Query(step.key), step.answer) << "query at step " << index; break;
         }
         ++index;
     }
@@ -49,22 +49,22 @@ const uint16_t Both = KEY_DOWN_NOW | KEY_PRESSED_SINCE;
 INSTANTIATE_TEST_SUITE_P(
     Sequences, KeyStateTableCases,
     testing::Values(
-        Case{"NeverPressed", {{Step::Query, VK_K, 0}}},
-        Case{"TapBetweenQueriesIsSeenOnce",
-             {{Step::Press, VK_K}, {Step::Release, VK_K}, {Step::Query, VK_K, KEY_PRESSED_SINCE}, {Step::Query, VK_K, 0}}},
-        Case{"HeldStaysDownAfterThePressIsTold",
-             {{Step::Press, VK_LBUTTON}, {Step::Query, VK_LBUTTON, Both}, {Step::Query, VK_LBUTTON, KEY_DOWN_NOW},
-              {Step::Release, VK_LBUTTON}, {Step::Query, VK_LBUTTON, 0}}},
+        KeyCase{"NeverPressed", {{KeyStep::Query, VK_K, 0}}},
+        KeyCase{"TapBetweenQueriesIsSeenOnce",
+             {{KeyStep::Press, VK_K}, {KeyStep::Release, VK_K}, {KeyStep::Query, VK_K, KEY_PRESSED_SINCE}, {KeyStep::Query, VK_K, 0}}},
+        KeyCase{"HeldStaysDownAfterThePressIsTold",
+             {{KeyStep::Press, VK_LBUTTON}, {KeyStep::Query, VK_LBUTTON, Both}, {KeyStep::Query, VK_LBUTTON, KEY_DOWN_NOW},
+              {KeyStep::Release, VK_LBUTTON}, {KeyStep::Query, VK_LBUTTON, 0}}},
         // A reading taken after a quick click finds the button up; the click is not lost.
-        Case{"ReadingUpKeepsAPressNotYetTold",
-             {{Step::Press, VK_RBUTTON}, {Step::ReadUp, VK_RBUTTON}, {Step::Query, VK_RBUTTON, KEY_PRESSED_SINCE}}},
+        KeyCase{"ReadingUpKeepsAPressNotYetTold",
+             {{KeyStep::Press, VK_RBUTTON}, {KeyStep::ReadUp, VK_RBUTTON}, {KeyStep::Query, VK_RBUTTON, KEY_PRESSED_SINCE}}},
         // Down since before anything was watched: down, but not newly pressed.
-        Case{"ReadingDownWithoutAPress", {{Step::ReadDown, VK_LBUTTON}, {Step::Query, VK_LBUTTON, KEY_DOWN_NOW}}},
-        Case{"KeysAreApart",
-             {{Step::Press, VK_LBUTTON}, {Step::Query, VK_RBUTTON, 0}, {Step::Query, VK_K, 0},
-              {Step::Query, VK_LBUTTON, Both}}},
-        Case{"PressAgainWhileHeldIsNewlyPressed",
-             {{Step::Press, VK_K}, {Step::Query, VK_K, Both}, {Step::Press, VK_K}, {Step::Query, VK_K, Both}}}),
-    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+        KeyCase{"ReadingDownWithoutAPress", {{KeyStep::ReadDown, VK_LBUTTON}, {KeyStep::Query, VK_LBUTTON, KEY_DOWN_NOW}}},
+        KeyCase{"KeysAreApart",
+             {{KeyStep::Press, VK_LBUTTON}, {KeyStep::Query, VK_RBUTTON, 0}, {KeyStep::Query, VK_K, 0},
+              {KeyStep::Query, VK_LBUTTON, Both}}},
+        KeyCase{"PressAgainWhileHeldIsNewlyPressed",
+             {{KeyStep::Press, VK_K}, {KeyStep::Query, VK_K, Both}, {KeyStep::Press, VK_K}, {KeyStep::Query, VK_K, Both}}}),
+    [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -11,7 +11,7 @@ constexpr uint16_t Logical1 = 1 << 8;
 constexpr uint16_t Logical2 = 1 << 9;
 constexpr uint16_t Logical3 = 1 << 10;
 
-struct Case {
+struct MappingCase {
     const char* name;
     std::vector<uint8_t> mapping;
     uint16_t logicalMask;
@@ -19,28 +19,28 @@ struct Case {
     bool rightDown;  // physical button 3
 };
 
-class PhysicalButtonCases : public testing::TestWithParam<Case> {};
+class PhysicalButtonCases : public testing::TestWithParam<MappingCase> {};
 
 TEST_P(PhysicalButtonCases, ReadFromTheLogicalMaskThroughTheMapping)
 {
-    const Case& row = GetParam();
+    const MappingCase& row = GetParam();
     EXPECT_EQ(input::PhysicalButtonDown(row.mapping, 1, row.logicalMask), row.leftDown);
     EXPECT_EQ(input::PhysicalButtonDown(row.mapping, 3, row.logicalMask), row.rightDown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Mappings, PhysicalButtonCases,
-    testing::Values(Case{"RightHandedLeftHeld", {1, 2, 3, 4, 5}, Logical1, true, false},
-                    Case{"RightHandedRightHeld", {1, 2, 3, 4, 5}, Logical3, false, true},
+    testing::Values(MappingCase{"RightHandedLeftHeld", {1, 2, 3, 4, 5}, Logical1, true, false},
+                    MappingCase{"RightHandedRightHeld", {1, 2, 3, 4, 5}, Logical3, false, true},
                     // Left-handed: the physical left button acts as the logical right one.
-                    Case{"LeftHandedLeftHeld", {3, 2, 1, 4, 5}, Logical3, true, false},
-                    Case{"LeftHandedRightHeld", {3, 2, 1, 4, 5}, Logical1, false, true},
-                    Case{"LeftHandedBothHeld", {3, 2, 1}, Logical1 | Logical3, true, true},
-                    Case{"MiddleHeldIsNeither", {3, 2, 1}, Logical2, false, false},
-                    Case{"NoMappingReadsAsIs", {}, Logical1, true, false},
-                    Case{"ButtonsPastTheMappingAreTheirOwn", {1}, Logical3, false, true},
-                    Case{"DisabledButtonIsNeverDown", {0, 2, 3}, 0xff00, false, true},
-                    Case{"LogicalButtonPastFiveHasNoMaskBit", {8, 2, 9}, 0xff00, false, false}),
+                    MappingCase{"LeftHandedLeftHeld", {3, 2, 1, 4, 5}, Logical3, true, false},
+                    MappingCase{"LeftHandedRightHeld", {3, 2, 1, 4, 5}, Logical1, false, true},
+                    MappingCase{"LeftHandedBothHeld", {3, 2, 1}, Logical1 | Logical3, true, true},
+                    MappingCase{"MiddleHeldIsNeither", {3, 2, 1}, Logical2, false, false},
+                    MappingCase{"NoMappingReadsAsIs", {}, Logical1, true, false},
+                    MappingCase{"ButtonsPastTheMappingAreTheirOwn", {1}, Logical3, false, true},
+                    MappingCase{"DisabledButtonIsNeverDown", {0, 2, 3}, 0xff00, false, true},
+                    MappingCase{"LogicalButtonPastFiveHasNoMaskBit", {8, 2, 9}, 0xff00, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct DeviceCase {

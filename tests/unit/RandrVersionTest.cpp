@@ -4,18 +4,18 @@
 
 namespace {
 
-struct Version {
+struct RandrAnswer {
     bool present;
     int major, minor;
     bool monitors;
     const char* said;  // what the shortfall names; "" when there is none
 };
 
-class RandrVersionCases : public testing::TestWithParam<Version> {};
+class RandrVersionCases : public testing::TestWithParam<RandrAnswer> {};
 
 TEST_P(RandrVersionCases, SaysWhatIsLostOnlyWithoutMonitors)
 {
-    const Version version = GetParam();
+    const RandrAnswer version = GetParam();
     EXPECT_EQ(input::HasMonitors(version.present, version.major, version.minor), version.monitors);
     const std::string shortfall = input::RandrShortfall(version.present, version.major, version.minor);
     if (version.monitors) {
@@ -28,8 +28,8 @@ TEST_P(RandrVersionCases, SaysWhatIsLostOnlyWithoutMonitors)
 }
 
 INSTANTIATE_TEST_SUITE_P(ServerAnswers, RandrVersionCases,
-                         testing::Values(Version{false, 0, 0, false, "no RandR"}, Version{true, 1, 1, false, "RandR 1.1"},
-                                         Version{true, 1, 4, false, "RandR 1.4"}, Version{true, 1, 5, true, ""},
-                                         Version{true, 1, 6, true, ""}, Version{true, 2, 0, true, ""}));
+                         testing::Values(RandrAnswer{false, 0, 0, false, "no RandR"}, RandrAnswer{true, 1, 1, false, "RandR 1.1"},
+                                         RandrAnswer{true, 1, 4, false, "RandR 1.4"}, RandrAnswer{true, 1, 5, true, ""},
+                                         RandrAnswer{true, 1, 6, true, ""}, RandrAnswer{true, 2, 0, true, ""}));
 
 }  // namespace

@@ -15,7 +15,7 @@ namespace {
 using input::ReadingHistory;
 
 // One step, in the order the program hears of it.
-struct Step {
+struct HistoryStep {
     enum { Reading, Press } kind;
     uint32_t serverMs;
     bool left;       // Press: which button
@@ -23,24 +23,24 @@ struct Step {
     bool rightDown;
 };
 
-Step ReadingAt(uint32_t ms, bool leftDown = false, bool rightDown = false) { return {Step::Reading, ms, false, leftDown, rightDown}; }
-Step LeftPress(uint32_t ms) { return {Step::Press, ms, true, false, false}; }
-Step RightPress(uint32_t ms) { return {Step::Press, ms, false, false, false}; }
+HistoryStep ReadingAt(uint32_t ms, bool leftDown = false, bool rightDown = false) { return {HistoryStep::Reading, ms, false, leftDown, rightDown}; }
+HistoryStep LeftPress(uint32_t ms) { return {HistoryStep::Press, ms, true, false, false}; }
+HistoryStep RightPress(uint32_t ms) { return {HistoryStep::Press, ms, false, false, false}; }
 
-struct Case {
+struct HistoryCase {
     const char* name;
-    std::vector<Step> steps;
+    std::vector<HistoryStep> steps;
     // What the recorder is told, a line per step that tells it anything: "press left now",
     // "left with the reading at 1010".
     std::vector<std::string> told;
 };
 
-std::vector<std::string> Play(const std::vector<Step>& steps)
+std::vector<std::string> Play(const std::vector<HistoryStep>& steps)
 {
     ReadingHistory history;
     std::vector<std::string> told;
-    for (const Step& step : steps) {
-        if (step.kind == Step::Press) {
+    for (const HistoryStep& step : steps) {
+        if (step.kind == HistoryStep::Press) {
             const auto verdict = history.Pressed(step.serverMs, step.left);
             if (verdict == ReadingHistory::Press::News)
                 told.push_back(std::string(step.left ? "left" : "right") + " now");
@@ -55,7 +55,7 @@ std::vector<std::string> Play(const std::vector<Step>& steps)
     return told;
 }
 
-class PressOrder : public testing::TestWithParam<Case> {};
+class PressOrder : public testing::TestWithParam<HistoryCase> {};
 
 TEST_P(PressOrder, APressIsToldWithTheFirstReadingTakenAfterIt)
 {
@@ -68,29 +68,29 @@ INSTANTIATE_TEST_SUITE_P(
     Orders, PressOrder,
     testing::Values(
         // The usual order: the press comes before the reading of its tick.
-        Case{"BeforeItsReading", {ReadingAt(1000), LeftPress(1003), ReadingAt(1010, true)}, {"left with the reading at 1010"}},
+        HistoryCase{"BeforeItsReading", {ReadingAt(1000), LeftPress(1003), ReadingAt(1010, true)}, {"left with the reading at 1010"}},
         // A burst of readings taken before the press comes after it: none of them gets the press.
-        Case{"ReadingsTakenBeforeItComeAfterIt",
+        HistoryCase{"ReadingsTakenBeforeItComeAfterIt",
              {LeftPress(1025), ReadingAt(1010), ReadingAt(1020), ReadingAt(1030, true)},
              {"left with the reading at 1030"}},
         // The reading that found the button down came first: the recorder saw the press then.
-        Case{"HeldAcrossAReadingGivenFirst", {ReadingAt(1010, true), ReadingAt(1020), LeftPress(1004)}, {}},
-        Case{"RightHeldAcrossAReadingGivenFirst", {ReadingAt(1010, false, true), RightPress(1004)}, {}},
+        HistoryCase{"HeldAcrossAReadingGivenFirst", {ReadingAt(1010, true), ReadingAt(1020), LeftPress(1004)}, {}},
+        HistoryCase{"RightHeldAcrossAReadingGivenFirst", {ReadingAt(1010, false, true), RightPress(1004)}, {}},
         // Pressed and released between two readings given first: only the press tells of it.
-        Case{"QuickClickBetweenReadingsGivenFirst", {ReadingAt(1000), ReadingAt(1010), ReadingAt(1020), LeftPress(1013)},
+        HistoryCase{"QuickClickBetweenReadingsGivenFirst", {ReadingAt(1000), ReadingAt(1010), ReadingAt(1020), LeftPress(1013)},
              {"left now"}},
         // The first reading at or after the press decides, not an earlier one that found it down.
-        Case{"EarlierReadingFoundItDown", {ReadingAt(1000, true), ReadingAt(1010), LeftPress(1005)}, {"left now"}},
-        Case{"PressAtTheReadingsOwnMillisecond", {ReadingAt(1010, true), LeftPress(1010)}, {}},
+        HistoryCase{"EarlierReadingFoundItDown", {ReadingAt(1000, true), ReadingAt(1010), LeftPress(1005)}, {"left now"}},
+        HistoryCase{"PressAtTheReadingsOwnMillisecond", {ReadingAt(1010, true), LeftPress(1010)}, {}},
         // The other button's state says nothing of this one.
-        Case{"OtherButtonDown", {ReadingAt(1010, false, true), LeftPress(1004)}, {"left now"}},
-        Case{"BothWaitForTheirReadings", {LeftPress(1012), RightPress(1021), ReadingAt(1020), ReadingAt(1030)},
+        HistoryCase{"OtherButtonDown", {ReadingAt(1010, false, true), LeftPress(1004)}, {"left now"}},
+        HistoryCase{"BothWaitForTheirReadings", {LeftPress(1012), RightPress(1021), ReadingAt(1020), ReadingAt(1030)},
              {"left with the reading at 1020", "right with the reading at 1030"}},
         // X's milliseconds wrap after 49.7 days.
-        Case{"AcrossTheWrap", {ReadingAt(NearWrap + 10, true), ReadingAt(4), LeftPress(NearWrap + 12)}, {"left now"}},
-        Case{"WaitingAcrossTheWrap", {LeftPress(NearWrap + 12), ReadingAt(NearWrap + 10), ReadingAt(4)},
+        HistoryCase{"AcrossTheWrap", {ReadingAt(NearWrap + 10, true), ReadingAt(4), LeftPress(NearWrap + 12)}, {"left now"}},
+        HistoryCase{"WaitingAcrossTheWrap", {LeftPress(NearWrap + 12), ReadingAt(NearWrap + 10), ReadingAt(4)},
              {"left with the reading at 4"}}),
-    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<HistoryCase>& info) { return std::string(info.param.name); });
 
 TEST(ReadingHistory, AReadingOnThePressesOwnConnectionTakesAllThatWait)
 {

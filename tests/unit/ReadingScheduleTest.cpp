@@ -21,7 +21,7 @@ Ticks Grid(int64_t first, int count)
 
 // One step of a script, on a local clock in milliseconds. `start` names a recording by the
 // order of its Start (0 the first).
-struct Step {
+struct ScheduleStep {
     enum Op { Start, Stop, Anchor, Clock, Due, Arrived, ArrivedAll } op;
     int start = 0;
     int64_t server = 0;  // Anchor, Clock: the clock's value; Arrived: the tick
@@ -30,21 +30,21 @@ struct Step {
     bool tick = false;   // Arrived: whether it is a tick
 };
 
-Step StartRecording() { return {Step::Start}; }
-Step StopRecording() { return {Step::Stop}; }
-Step AnchorAt(int start, int64_t server, int64_t sentAt) { return {Step::Anchor, start, server, sentAt}; }
+ScheduleStep StartRecording() { return {ScheduleStep::Start}; }
+ScheduleStep StopRecording() { return {ScheduleStep::Stop}; }
+ScheduleStep AnchorAt(int start, int64_t server, int64_t sentAt) { return {ScheduleStep::Anchor, start, server, sentAt}; }
 // The server's clock read server right after a reading at that tick, and the answer came at local.
-Step ClockAt(int start, int64_t server, int64_t local) { return {Step::Clock, start, server, local}; }
-Step DueAt(int64_t now, Ticks due) { return {Step::Due, 0, 0, now, std::move(due)}; }
-Step Reading(int start, int64_t tick, bool isTick) { return {Step::Arrived, start, tick, 0, {}, isTick}; }
+ScheduleStep ClockAt(int start, int64_t server, int64_t local) { return {ScheduleStep::Clock, start, server, local}; }
+ScheduleStep DueAt(int64_t now, Ticks due) { return {ScheduleStep::Due, 0, 0, now, std::move(due)}; }
+ScheduleStep Reading(int start, int64_t tick, bool isTick) { return {ScheduleStep::Arrived, start, tick, 0, {}, isTick}; }
 // Every reading asked for so far comes back, each a tick of its recording.
-Step AllReadings() { return {Step::ArrivedAll}; }
+ScheduleStep AllReadings() { return {ScheduleStep::ArrivedAll}; }
 
 constexpr int InFlight = ReadingSchedule::InFlight;
 constexpr int Batch = ReadingSchedule::Batch;
 
 // The steps, with count readings of one recording from first on, each a tick, in between.
-std::vector<Step> With(std::vector<Step> before, int start, int64_t first, int count, std::vector<Step> after)
+std::vector<ScheduleStep> With(std::vector<ScheduleStep> before, int start, int64_t first, int count, std::vector<ScheduleStep> after)
 {
     for (int64_t tick : Grid(first, count))
         before.push_back(Reading(start, tick, true));
@@ -54,7 +54,7 @@ std::vector<Step> With(std::vector<Step> before, int start, int64_t first, int c
 
 struct Script {
     const char* name;
-    std::vector<Step> steps;
+    std::vector<ScheduleStep> steps;
 };
 
 class ReadingScheduleScripts : public testing::TestWithParam<Script> {};
@@ -65,26 +65,26 @@ TEST_P(ReadingScheduleScripts, AsksForAndGivesTheTicksOfItsGrid)
     std::vector<uint32_t> generations;
     std::vector<std::pair<uint32_t, int64_t>> asked;
     int number = 0;
-    for (const Step& step : GetParam().steps) {
+    for (const ScheduleStep& step : GetParam().steps) {
         SCOPED_TRACE("step " + std::to_string(++number));
         switch (step.op) {
-        case Step::Start: generations.push_back(schedule.Start()); break;
-        case Step::Stop: schedule.Stop(); break;
-        case Step::Anchor: schedule.Anchor(generations.at(size_t(step.start)), step.server, step.local, step.local); break;
-        case Step::Clock:
+        case ScheduleStep::Start: generations.push_back(schedule.Start()); break;
+        case ScheduleStep::Stop: schedule.Stop(); break;
+        case ScheduleStep::Anchor: schedule.Anchor(generations.at(size_t(step.start)), step.server, step.local, step.local); break;
+        case ScheduleStep::Clock:
             schedule.Clocked(generations.at(size_t(step.start)), step.server, step.server, step.local);
             break;
-        case Step::Due: {
+        case ScheduleStep::Due: {
             const Ticks due = schedule.Due(step.local);
             EXPECT_EQ(due, step.due);
             for (int64_t tick : due)
                 asked.emplace_back(schedule.Generation(), tick);
             break;
         }
-        case Step::Arrived:
+        case ScheduleStep::Arrived:
             EXPECT_EQ(schedule.Arrived(generations.at(size_t(step.start)), step.server), step.tick) << "tick " << step.server;
             break;
-        case Step::ArrivedAll:
+        case ScheduleStep::ArrivedAll:
             for (const auto& [generation, tick] : asked)
                 EXPECT_TRUE(schedule.Arrived(generation, tick)) << "tick " << tick;
             asked.clear();

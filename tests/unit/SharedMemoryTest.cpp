@@ -94,7 +94,7 @@ private:
     bool owned_ = true;
 };
 
-struct Case {
+struct SharedMemoryCase {
     const char* name;
     Kind kind;
     std::optional<std::string> userSetting;  // QT_XCB_NO_MITSHM before the program starts
@@ -102,7 +102,7 @@ struct Case {
     std::optional<std::string> afterwards;  // what the toolkit is given
 };
 
-const Case Cases[] = {
+const SharedMemoryCase Cases[] = {
     {"LocalSocket", Kind::LocalSocket, std::nullopt, true, std::nullopt},
     {"AbstractSocket", Kind::AbstractSocket, std::nullopt, true, std::nullopt},
     {"Tcp", Kind::Tcp, std::nullopt, false, "1"},
@@ -111,7 +111,7 @@ const Case Cases[] = {
     {"LocalSocketWithTheUsersSetting", Kind::LocalSocket, "1", true, "1"},
 };
 
-class SharedMemoryChoice : public testing::TestWithParam<Case> {
+class SharedMemoryChoice : public testing::TestWithParam<SharedMemoryCase> {
 protected:
     void SetUp() override
     {
@@ -140,7 +140,7 @@ private:
 
 TEST_P(SharedMemoryChoice, FollowsWhatTheConnectionCanCarry)
 {
-    const Case& c = GetParam();
+    const SharedMemoryCase& c = GetParam();
     Connection connection(c.kind);
     EXPECT_EQ(input::CarriesFileDescriptors(connection.Client()), c.carries);
     input::ChooseToolkitSharedMemory(input::CarriesFileDescriptors(connection.Client()));
@@ -148,6 +148,6 @@ TEST_P(SharedMemoryChoice, FollowsWhatTheConnectionCanCarry)
 }
 
 INSTANTIATE_TEST_SUITE_P(Connections, SharedMemoryChoice, testing::ValuesIn(Cases),
-                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<SharedMemoryCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

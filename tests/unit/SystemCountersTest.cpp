@@ -39,7 +39,7 @@ std::vector<uint32_t> Reply(const std::vector<Counter>& counters, size_t keepByt
     return words;
 }
 
-struct Case {
+struct CounterCase {
     const char* what;
     std::vector<Counter> counters;
     size_t keepBytes;
@@ -52,7 +52,7 @@ TEST(SystemCounters, FindsTheServersClockWhereverItIsListed)
 {
     const std::vector<Counter> xorg = {{0x20, "IDLETIME"}, {0x21, "DEVICEIDLETIME 2"}, {0x22, "DEVICEIDLETIME 3"},
                                        {0x23, "SERVERTIME"}};
-    const Case cases[] = {
+    const CounterCase cases[] = {
         {"listed first", {{0x11, "SERVERTIME"}, {0x12, "IDLETIME"}}, SIZE_MAX, 0x11},
         {"after names of every padding", {{1, "A"}, {2, "AB"}, {3, "ABC"}, {4, "ABCD"}, {5, "SERVERTIME"}}, SIZE_MAX, 5},
         {"as Xorg lists it", xorg, SIZE_MAX, 0x23},
@@ -60,7 +60,7 @@ TEST(SystemCounters, FindsTheServersClockWhereverItIsListed)
         {"no counters", {}, SIZE_MAX, XCB_NONE},
         {"in a reply cut short", xorg, 60, XCB_NONE},
     };
-    for (const Case& c : cases) {
+    for (const CounterCase& c : cases) {
         const std::vector<uint32_t> reply = Reply(c.counters, c.keepBytes);
         EXPECT_EQ(input::FindSystemCounter(*reinterpret_cast<const xcb_sync_list_system_counters_reply_t*>(reply.data()),
                                            "SERVERTIME"),

@@ -4,16 +4,16 @@
 
 namespace {
 
-struct Version {
+struct XInputAnswer {
     int major, minor;
     bool duringGrabs;
 };
 
-class XInputVersionCases : public testing::TestWithParam<Version> {};
+class XInputVersionCases : public testing::TestWithParam<XInputAnswer> {};
 
 TEST_P(XInputVersionCases, SaysWhatIsLostOnlyWhenRawEventsStopDuringGrabs)
 {
-    const Version version = GetParam();
+    const XInputAnswer version = GetParam();
     EXPECT_EQ(input::RawEventsDuringGrabs(version.major, version.minor), version.duringGrabs);
     const std::string shortfall = input::XInputShortfall(version.major, version.minor);
     if (version.duringGrabs) {
@@ -28,8 +28,8 @@ TEST_P(XInputVersionCases, SaysWhatIsLostOnlyWhenRawEventsStopDuringGrabs)
 }
 
 INSTANTIATE_TEST_SUITE_P(ServerAnswers, XInputVersionCases,
-                         testing::Values(Version{2, 0, false}, Version{2, 1, true}, Version{2, 2, true},
-                                         Version{2, 4, true}, Version{3, 0, true}));
+                         testing::Values(XInputAnswer{2, 0, false}, XInputAnswer{2, 1, true}, XInputAnswer{2, 2, true},
+                                         XInputAnswer{2, 4, true}, XInputAnswer{3, 0, true}));
 
 }  // namespace
 
