@@ -115,12 +115,8 @@ void OnDpiChanged(TForm& form, UINT dpi, const RECT& suggested)
     const bool fitted = SizedAsFitted(impl);
     const UINT before = impl.dpi;
     impl.dpi = dpi;
-    for (const auto& [bar, position] : {std::pair{SB_HORZ, &impl.scroll.x}, std::pair{SB_VERT, &impl.scroll.y}}) {
-        *position = ::MulDiv(*position, static_cast<int>(dpi), static_cast<int>(before));
-        SCROLLINFO info{sizeof info, SIF_POS};
-        info.nPos = *position;
-        ::SetScrollInfo(window, bar, &info, FALSE);
-    }
+    const POINT scrolled{::MulDiv(impl.scroll.x, static_cast<int>(dpi), static_cast<int>(before)),
+                         ::MulDiv(impl.scroll.y, static_cast<int>(dpi), static_cast<int>(before))};
     form.SetFont(form.Font());
     SetIcons(impl);
     // What a control measures or draws at its own size (labels, the help glyph).
@@ -134,6 +130,14 @@ void OnDpiChanged(TForm& form, UINT dpi, const RECT& suggested)
     if (fitted)
         ResizeClient(impl, NeededClient(impl, dpi));
     PlaceAll(form);
+    // Scrolled in proportion once the bars have the new DPI's range: set before, a position past
+    // the old range would be cut to it.
+    for (const auto& [bar, position] : {std::pair{SB_HORZ, scrolled.x}, std::pair{SB_VERT, scrolled.y}}) {
+        SCROLLINFO info{sizeof info, SIF_POS};
+        info.nPos = position;
+        ::SetScrollInfo(window, bar, &info, TRUE);
+    }
+    UpdateScrollBars(impl);
 }
 
 bool ScaledSizeFor(const TForm& form, UINT dpi, SIZE& size)
