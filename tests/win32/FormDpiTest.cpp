@@ -187,4 +187,33 @@ TEST_F(FittedFormDpi, ItAnswersTheSizeItWillHaveAtTheNewDpi)
     EXPECT_EQ(client.cy, 300);
 }
 
+// The system places the window where its answer says and then tells it of the new DPI with that
+// rectangle: the window keeps it, so that it lands as the user dragged it, and back on the first
+// monitor it has its first size again.
+TEST_F(FittedFormDpi, ItTakesTheSizeItAnsweredAndComesBackToItsOwn)
+{
+    const auto outerOf = [this] {
+        RECT rect{};
+        ::GetWindowRect(Window(), &rect);
+        return SIZE{rect.right - rect.left, rect.bottom - rect.top};
+    };
+    const UINT first = Dpi();
+    const SIZE original = outerOf();
+    for (const UINT dpi : {120u, 144u, 168u, 192u, first}) {
+        SIZE answered{};
+        ASSERT_TRUE(::SendMessageW(Window(), WM_GETDPISCALEDSIZE, dpi, reinterpret_cast<LPARAM>(&answered)));
+        RECT suggested{};
+        ::GetWindowRect(Window(), &suggested);
+        suggested.right = suggested.left + answered.cx;
+        suggested.bottom = suggested.top + answered.cy;
+        ::SendMessageW(Window(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+        const SIZE now = outerOf();
+        EXPECT_EQ(now.cx, answered.cx) << "at " << dpi << " DPI";
+        EXPECT_EQ(now.cy, answered.cy) << "at " << dpi << " DPI";
+        EXPECT_FALSE(HasBar(WS_HSCROLL)) << "at " << dpi << " DPI";
+    }
+    EXPECT_EQ(outerOf().cx, original.cx);
+    EXPECT_EQ(outerOf().cy, original.cy);
+}
+
 }  // namespace

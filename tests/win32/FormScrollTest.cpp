@@ -118,6 +118,32 @@ TEST_F(FormScroll, OnAMonitorOfAnotherDpiItStaysScrolledAsFarIntoTheDesign)
     EXPECT_EQ(InClient(nearest).left, ::MulDiv(8, 2 * dpi, 96) - 2 * line);
 }
 
+// Scrolled to the end, the window keeps its share of the way on the new monitor: the position
+// in proportion, which the larger range there holds, not cut to the range the old DPI had.
+TEST_F(FormScroll, ScrolledToTheEndItStaysAsFarOnAMonitorOfTwiceTheDpi)
+{
+    Resize(200, 120);
+    ::SendMessageW(window, WM_VSCROLL, SB_BOTTOM, 0);
+    ::SendMessageW(window, WM_HSCROLL, SB_BOTTOM, 0);
+    POINT before{};
+    for (const int bar : {SB_VERT, SB_HORZ}) {
+        SCROLLINFO info{sizeof info, SIF_POS};
+        ::GetScrollInfo(window, bar, &info);
+        ASSERT_GT(info.nPos, 0) << (bar == SB_VERT ? "down" : "across") << ": the form did not scroll";
+        (bar == SB_VERT ? before.y : before.x) = info.nPos;
+    }
+    const int dpi = static_cast<int>(form.Platform().dpi);
+    RECT suggested{};
+    ::GetWindowRect(window, &suggested);
+    ::SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(2 * dpi, 2 * dpi), reinterpret_cast<LPARAM>(&suggested));
+    SCROLLINFO down{sizeof down, SIF_POS}, across{sizeof across, SIF_POS};
+    ::GetScrollInfo(window, SB_VERT, &down);
+    ::GetScrollInfo(window, SB_HORZ, &across);
+    EXPECT_EQ(down.nPos, 2 * before.y) << "down, scrolled " << before.y << " before";
+    EXPECT_EQ(across.nPos, 2 * before.x) << "across, scrolled " << before.x << " before";
+    EXPECT_EQ(InClient(nearest).top, ::MulDiv(8, 2 * dpi, 96) - down.nPos);
+}
+
 bool Inside(const RECT& inner, const RECT& outer)
 {
     return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&

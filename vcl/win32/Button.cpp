@@ -80,13 +80,14 @@ void ShowGlyph(TControl::Impl& button, const TPicture& glyph, const TPicture& di
     Button_SetImageList(button.window, &images);
     // The button has the new pictures before the old ones go.
     button.images = std::move(list);
+    button.glyphWidth = glyph.width;
 }
 
 }  // namespace
 
 namespace win32 {
 
-SIZE CaptionNeeds(const TControl::Impl& control)
+SIZE CaptionNeeds(const TControl::Impl& control, HFONT font, UINT dpi)
 {
     // The caption in the control's font, and around it what the button draws: a push button's
     // edges and focus ring with a margin, 5 designed pixels each side, and its glyph with the gap
@@ -94,10 +95,9 @@ SIZE CaptionNeeds(const TControl::Impl& control)
     const std::wstring text = Widen(TextOf(control.window));
     if (text.empty())
         return {};
-    const UINT dpi = control.form ? control.form->dpi : 96;
     const auto scaled = [dpi](int designed) { return ::MulDiv(designed, static_cast<int>(dpi), 96); };
     HDC dc = ::GetDC(control.window);
-    HGDIOBJ previous = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(control.window, WM_GETFONT, 0, 0)));
+    HGDIOBJ previous = ::SelectObject(dc, font);
     RECT rect{};
     ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, DT_CALCRECT | DT_SINGLELINE);
     ::SelectObject(dc, previous);
@@ -106,11 +106,9 @@ SIZE CaptionNeeds(const TControl::Impl& control)
     const LONG_PTR type = ::GetWindowLongPtrW(control.window, GWL_STYLE) & BS_TYPEMASK;
     if (type == BS_AUTOCHECKBOX || type == BS_CHECKBOX)
         return {::GetSystemMetricsForDpi(SM_CXMENUCHECK, dpi) + scaled(6) + width, 0};
-    BUTTON_IMAGELIST images{};
-    int glyphWidth = 0, glyphHeight = 0;
-    if (Button_GetImageList(control.window, &images) && images.himl &&
-        ImageList_GetIconSize(images.himl, &glyphWidth, &glyphHeight))
-        width += glyphWidth + images.margin.left + images.margin.right;
+    // The glyph as ShowGlyph draws it at that DPI, with the gap after it.
+    if (control.glyphWidth > 0)
+        width += scaled(control.glyphWidth) + scaled(4);
     return {width + 2 * scaled(5), 0};
 }
 
@@ -127,7 +125,7 @@ TButton::TButton(TForm& owner)
             ::IsWindowEnabled(::GetAncestor(impl_->window, GA_ROOT)))
             RunGuarded([this] { Click(); });
     };
-    impl_->measure = [impl = impl_.get()] { return win32::CaptionNeeds(*impl); };
+    impl_->measure = [impl = impl_.get()](HFONT font, UINT dpi) { return win32::CaptionNeeds(*impl, font, dpi); };
 }
 
 TButton::~TButton() = default;

@@ -7,7 +7,7 @@ namespace vcl {
 TCheckBox::TCheckBox(TForm& owner)
     : TControl(owner, win32::MakeControl(owner, L"BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX))
 {
-    impl_->measure = [impl = impl_.get()] { return win32::CaptionNeeds(*impl); };
+    impl_->measure = [impl = impl_.get()](HFONT font, UINT dpi) { return win32::CaptionNeeds(*impl, font, dpi); };
 }
 
 bool TCheckBox::Checked() const

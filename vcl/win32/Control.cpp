@@ -95,10 +95,17 @@ std::unique_ptr<TControl::Impl> MakeControl(TForm& owner, const wchar_t* classNa
 
 SIZE PlacedSize(const TForm::Impl& form, const TControl::Impl& control)
 {
-    const int dpi = static_cast<int>(form.dpi);
-    SIZE size{::MulDiv(control.designed.width, dpi, 96), ::MulDiv(control.designed.height, dpi, 96)};
+    return PlacedSize(control, form.dpi, form.font.get());
+}
+
+SIZE PlacedSize(const TControl::Impl& control, UINT dpi, HFONT font)
+{
+    if (control.sizedByText && control.measure)
+        return control.measure(font, dpi);
+    SIZE size{::MulDiv(control.designed.width, static_cast<int>(dpi), 96),
+              ::MulDiv(control.designed.height, static_cast<int>(dpi), 96)};
     if (control.measure) {
-        const SIZE needed = control.measure();
+        const SIZE needed = control.measure(font, dpi);
         size.cx = std::max(size.cx, needed.cx);
         size.cy = std::max(size.cy, needed.cy);
     }

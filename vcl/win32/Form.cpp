@@ -153,9 +153,7 @@ TFont TForm::Font() const
 
 void TForm::SetFont(const TFont& font)
 {
-    win32::UniqueFont made(::CreateFontW(::MulDiv(font.height, static_cast<int>(impl_->dpi), 96), 0, 0, 0, FW_NORMAL,
-                                         FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                         DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, FaceOf(font.name).c_str()));
+    win32::UniqueFont made = win32::MakeFont(font, impl_->dpi);
     // A font the system cannot make leaves the window as it was.
     if (!made)
         return;
@@ -317,6 +315,13 @@ void TForm::EndModalLoop()
 }
 
 namespace win32 {
+
+UniqueFont MakeFont(const TFont& font, UINT dpi)
+{
+    return UniqueFont(::CreateFontW(::MulDiv(font.height, static_cast<int>(dpi), 96), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
+                                    FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                    DEFAULT_PITCH | FF_DONTCARE, FaceOf(font.name).c_str()));
+}
 
 HWND WindowOf(const TForm& form)
 {

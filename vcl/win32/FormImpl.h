@@ -57,9 +57,14 @@ struct TControl::Impl : win32::ReflectedControl {
     win32::UniqueWindow owned;
     std::unique_ptr<win32::TextListView> list;
     TRect designed;
-    // The pixels the control's text needs in the form's font, when that is more than its design
-    // scaled (a caption in a wider face, or at a DPI where text is wider than in proportion).
-    std::function<SIZE()> measure;
+    // The pixels the control's text needs in the form's font made for a DPI, when that is more
+    // than its design scaled (a caption in a wider face, or at a DPI where text is wider than in
+    // proportion): asked at the form's DPI, and at a DPI it is about to move to.
+    std::function<SIZE(HFONT font, UINT dpi)> measure;
+    // A label's size, once fitted to its text, is its text's alone, whatever its design said.
+    bool sizedByText = false;
+    // The designed (96-DPI) width of a button's glyph, none without one.
+    int glyphWidth = 0;
     std::string name;
     // BN_CLICKED and the like, for the control's class to handle.
     std::function<void(UINT code)> command;
@@ -95,10 +100,15 @@ std::unique_ptr<TControl::Impl> MakeControl(TForm& owner, const wchar_t* classNa
 // Puts the control where its designed bounds say, at the form's DPI, as large as its text needs.
 void Place(TControl& control);
 void Place(const TForm::Impl& form, const TControl::Impl& control);
-// The control's size in pixels: its design scaled, or what its text needs where that is more.
+// The control's size in pixels: its design scaled, or what its text needs where that is more; at
+// the form's DPI, or at another one in the form's font made for it.
 SIZE PlacedSize(const TForm::Impl& form, const TControl::Impl& control);
-// What a button's or check box's caption needs, in pixels, as the control itself measures it.
-SIZE CaptionNeeds(const TControl::Impl& control);
+SIZE PlacedSize(const TControl::Impl& control, UINT dpi, HFONT font);
+// What a button's or check box's caption needs, in pixels, as the control itself draws it, in the
+// font at the DPI.
+SIZE CaptionNeeds(const TControl::Impl& control, HFONT font, UINT dpi);
+// The form's font at the DPI; null when the system cannot make it.
+UniqueFont MakeFont(const TFont& font, UINT dpi);
 // After the control's text or font changed: placed again, and the form's client fitted to it.
 void Refit(TControl& control);
 // The window's client as large as its design scaled, or as its controls reach where that is more,
@@ -106,8 +116,10 @@ void Refit(TControl& control);
 void FitClient(TForm::Impl& form);
 // The window sized so that its client is the design's (96-DPI) scaled, or larger as FitClient.
 void FitDesignedClient(TForm::Impl& form, TSize designed);
-// The client area, in pixels at the given DPI, that the form's design and controls need.
-SIZE NeededClient(const TForm::Impl& form, UINT dpi);
+// The client area, in pixels, that the form's design and controls need: at its DPI, or at another
+// one with its font made for it.
+SIZE NeededClient(const TForm::Impl& form);
+SIZE NeededClient(const TForm::Impl& form, UINT dpi, HFONT font);
 // The outer size of a window of the form's frame around a client of that size.
 RECT OuterFor(SIZE client, UINT dpi);
 // Lists the control's part with its form's.
@@ -138,8 +150,10 @@ void PlaceAll(TForm& form);
 bool AlignedTop(const TForm::Impl& form, const TControl::Impl& control);
 // Scroll bars while the client area is smaller than the controls cover, none otherwise.
 void UpdateScrollBars(TForm::Impl& form);
-// The area the controls cover from the client's corner, in pixels, unscrolled.
+// The area the controls cover from the client's corner, in pixels, unscrolled: at the form's DPI,
+// or at another one with the form's font made for it.
 SIZE ControlsExtent(const TForm::Impl& form);
+SIZE ControlsExtent(const TForm::Impl& form, UINT dpi, HFONT font);
 // A scroll bar's thumb moved by the amount, within its range, with the controls placed after it.
 void ScrollBy(TForm::Impl& form, int bar, int amount);
 // The form's answers to the scroll bars and the wheel.

@@ -14,12 +14,6 @@ int ScaledTo(int designed, UINT dpi)
     return ::MulDiv(designed, static_cast<int>(dpi), 96);
 }
 
-// Rounded up: text measured at one DPI is at least as wide, in proportion, at the next.
-LONG ScaledUp(LONG pixels, UINT to, UINT from)
-{
-    return static_cast<LONG>((static_cast<long long>(pixels) * to + from - 1) / from);
-}
-
 // The client as it would be without the scroll bars it shows.
 SIZE ClientWithoutBars(const TForm::Impl& form)
 {
@@ -65,18 +59,23 @@ RECT OuterFor(SIZE client, UINT dpi)
     return outer;
 }
 
-SIZE NeededClient(const TForm::Impl& form, UINT dpi)
+SIZE NeededClient(const TForm::Impl& form)
 {
-    const SIZE extent = ControlsExtent(form);
-    return {std::max<LONG>(ScaledTo(form.designedClient.width, dpi), ScaledUp(extent.cx, dpi, form.dpi)),
-            std::max<LONG>(ScaledTo(form.designedClient.height, dpi), ScaledUp(extent.cy, dpi, form.dpi))};
+    return NeededClient(form, form.dpi, form.font.get());
+}
+
+SIZE NeededClient(const TForm::Impl& form, UINT dpi, HFONT font)
+{
+    const SIZE extent = ControlsExtent(form, dpi, font);
+    return {std::max<LONG>(ScaledTo(form.designedClient.width, dpi), extent.cx),
+            std::max<LONG>(ScaledTo(form.designedClient.height, dpi), extent.cy)};
 }
 
 void FitClient(TForm::Impl& form)
 {
     if (!SizedAsFitted(form))
         return;
-    const SIZE needed = NeededClient(form, form.dpi);
+    const SIZE needed = NeededClient(form);
     if (needed.cx != form.fittedClient.cx || needed.cy != form.fittedClient.cy)
         ResizeClient(form, needed);
 }
@@ -84,7 +83,7 @@ void FitClient(TForm::Impl& form)
 void FitDesignedClient(TForm::Impl& form, TSize designed)
 {
     form.designedClient = designed;
-    ResizeClient(form, NeededClient(form, form.dpi));
+    ResizeClient(form, NeededClient(form));
 }
 
 void Refit(TControl& control)
@@ -115,12 +114,8 @@ void OnDpiChanged(TForm& form, UINT dpi, const RECT& suggested)
     const bool fitted = SizedAsFitted(impl);
     const UINT before = impl.dpi;
     impl.dpi = dpi;
-    for (const auto& [bar, position] : {std::pair{SB_HORZ, &impl.scroll.x}, std::pair{SB_VERT, &impl.scroll.y}}) {
-        *position = ::MulDiv(*position, static_cast<int>(dpi), static_cast<int>(before));
-        SCROLLINFO info{sizeof info, SIF_POS};
-        info.nPos = *position;
-        ::SetScrollInfo(window, bar, &info, FALSE);
-    }
+    const POINT scrolled{::MulDiv(impl.scroll.x, static_cast<int>(dpi), static_cast<int>(before)),
+                         ::MulDiv(impl.scroll.y, static_cast<int>(dpi), static_cast<int>(before))};
     form.SetFont(form.Font());
     SetIcons(impl);
     // What a control measures or draws at its own size (labels, the help glyph).
@@ -132,8 +127,16 @@ void OnDpiChanged(TForm& form, UINT dpi, const RECT& suggested)
                    suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
     // A window at its fitted size fits again, to the text as it measures in the new font.
     if (fitted)
-        ResizeClient(impl, NeededClient(impl, dpi));
+        ResizeClient(impl, NeededClient(impl));
     PlaceAll(form);
+    // Scrolled in proportion once the bars have the new DPI's range: set before, a position past
+    // the old range would be cut to it.
+    for (const auto& [bar, position] : {std::pair{SB_HORZ, scrolled.x}, std::pair{SB_VERT, scrolled.y}}) {
+        SCROLLINFO info{sizeof info, SIF_POS};
+        info.nPos = position;
+        ::SetScrollInfo(window, bar, &info, TRUE);
+    }
+    UpdateScrollBars(impl);
 }
 
 bool ScaledSizeFor(const TForm& form, UINT dpi, SIZE& size)
@@ -142,11 +145,15 @@ bool ScaledSizeFor(const TForm& form, UINT dpi, SIZE& size)
     // fitted to the design and the text at the new DPI, or, resized by the user, in proportion.
     const TForm::Impl& impl = form.Platform();
     SIZE client = ClientWithoutBars(impl);
-    if (SizedAsFitted(impl))
-        client = NeededClient(impl, dpi);
-    else
+    // Measured in the font it will have there, as it will be once there: the system places the
+    // window at the size answered, and it keeps it.
+    if (SizedAsFitted(impl)) {
+        const UniqueFont there = MakeFont(form.Font(), dpi);
+        client = NeededClient(impl, dpi, there ? there.get() : impl.font.get());
+    } else {
         client = {::MulDiv(client.cx, static_cast<int>(dpi), static_cast<int>(impl.dpi)),
                   ::MulDiv(client.cy, static_cast<int>(dpi), static_cast<int>(impl.dpi))};
+    }
     const RECT outer = OuterFor(client, dpi);
     size = {outer.right - outer.left, outer.bottom - outer.top};
     return true;

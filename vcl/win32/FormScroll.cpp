@@ -94,11 +94,16 @@ void ScrollFocusIntoView(TForm::Impl& form)
 
 SIZE ControlsExtent(const TForm::Impl& form)
 {
+    return ControlsExtent(form, form.dpi, form.font.get());
+}
+
+SIZE ControlsExtent(const TForm::Impl& form, UINT dpi, HFONT font)
+{
     // Controls aligned to the top follow the client's width: only their height counts.
-    const auto scaled = [&form](int designed) { return ::MulDiv(designed, static_cast<int>(form.dpi), 96); };
+    const auto scaled = [dpi](int designed) { return ::MulDiv(designed, static_cast<int>(dpi), 96); };
     SIZE extent{};
     for (const TControl::Impl* control : form.controls) {
-        const SIZE size = PlacedSize(form, *control);
+        const SIZE size = PlacedSize(*control, dpi, font);
         if (!AlignedTop(form, *control))
             extent.cx = std::max(extent.cx, scaled(control->designed.left) + size.cx);
         extent.cy = std::max(extent.cy, scaled(control->designed.top) + size.cy);
