@@ -21,10 +21,11 @@ public:
     // A RAWKEYBOARD's VKey and Flags.
     void TakeKeyboard(uint16_t virtualKey, uint16_t flags);
     // KEY_PRESSED_SINCE when a press came since the previous answer for that key, KEY_DOWN_NOW
-    // while the key is down by what came and by the system's state now (downNow). A press is
-    // introduced only by its own input, never by the system's state alone, so that it is counted
-    // once however the two arrive; and a release that never came (made where the program could not
-    // hear it) is ended by the system's state.
+    // when the system's state says the key is down now (downNow), as GetAsyncKeyState's two bits
+    // mean: a key or button held since before the program listened is down, as on X11, and a
+    // release that never came (made where the program could not hear it) ends with the system's
+    // state. A press counted by its "down now" and again by its input a tick later is one press to
+    // the recorder, whose held flag drops only when a look finds the key up.
     uint16_t Answer(int virtualKey, bool downNow);
 
 private:

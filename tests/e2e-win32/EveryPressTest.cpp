@@ -2,7 +2,8 @@
 // SendInput, as macro tools send them) while another program polls the same key with
 // GetAsyncKeyState every millisecond, which takes that function's "pressed since" bit for the whole
 // session; the left button as the mouse's left one when the buttons are swapped; nothing pressed
-// while idle; and a recording that goes on, and says why, when the system refuses Raw Input.
+// while idle, but a key or button still held as a recording starts down at its first tick; and a
+// recording that goes on, and says why, when the system refuses Raw Input.
 #include "Harness.h"
 #include "Keyboard.h"
 #include "MainWindowFixture.h"
@@ -92,6 +93,40 @@ private:
 // belongs to.
 constexpr int TicksToShowAClick = 50;
 
+INPUT KeyInput(WORD virtualKey, DWORD flags)
+{
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = virtualKey;
+    input.ki.wScan = static_cast<WORD>(::MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = flags;
+    return input;
+}
+
+INPUT MouseInput(DWORD flags)
+{
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    return input;
+}
+
+// A key or button held down by the test, released whatever the test's end.
+class HeldDown {
+public:
+    HeldDown(INPUT down, INPUT up)
+        : up_(up)
+    {
+        ::SendInput(1, &down, sizeof down);
+    }
+    ~HeldDown() { ::SendInput(1, &up_, sizeof up_); }
+    HeldDown(const HeldDown&) = delete;
+    HeldDown& operator=(const HeldDown&) = delete;
+
+private:
+    INPUT up_;
+};
+
 class EveryPress : public MainWindow {
 protected:
     void SetUp() override
@@ -119,6 +154,17 @@ protected:
     {
         ClickControl(record);
         return ButtonsBecome({{record, false}, {stop, true}});
+    }
+
+    // "Jdi" clicked as an accessibility tool invokes it, without bringing the program to the front
+    // (a BM_CLICK would activate it): Wine's X11 driver takes the keyboard's state from the X server
+    // as a window of the program becomes active, and the X server knows nothing of a key that
+    // SendInput holds down.
+    testing::AssertionResult StartRecordingInTheBackground()
+    {
+        ::PostMessageW(window, WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(record), BN_CLICKED),
+                       reinterpret_cast<LPARAM>(record));
+        return ButtonsBecome({{record, false}});
     }
 
     testing::AssertionResult Stopped() { return ButtonsBecome({{record, true}, {stop, false}, {play, true}}); }
@@ -244,6 +290,54 @@ TEST_F(EveryPress, ClicksAndKWhileIdleAreNoPartOfTheNextRecording)
     EXPECT_TRUE(::IsWindowEnabled(stop)) << "the K pressed while idle stopped the next recording";
     TapKey('K');
     ASSERT_TRUE(Stopped()) << "K did not stop the recording";
+}
+
+// Down now is the system's to say, as GetAsyncKeyState's bit says it: a K held since before the
+// recording stops it at its first tick, as a K read down at any tick does, and not only when the
+// keyboard's repeat brings a press (a key that SendInput holds repeats never).
+TEST_F(EveryPress, KHeldAsTheRecordingStartsStopsItAtItsFirstTick)
+{
+    ClickWitness inFront(RECT{spot.x - 20, spot.y - 20, spot.x + 20, spot.y + 20});
+    ASSERT_TRUE(BringToForeground(inFront.Handle())) << "the test's window did not come in front";
+    const HeldDown k(KeyInput('K', 0), KeyInput('K', KEYEVENTF_KEYUP));
+    ASSERT_TRUE(WaitUntil([] { return (::GetAsyncKeyState('K') & 0x8000) != 0; })) << "K is not down";
+    RemoteListView lines(list);
+    ASSERT_TRUE(StartRecordingInTheBackground());
+    const bool stopped = StopsWithin(TicksToShowAClick);
+    EXPECT_TRUE(stopped) << "the recording ran on for " << lines.Count() << " ticks with K held";
+    if (stopped)
+        EXPECT_EQ(lines.Count(), 1) << "the recording stopped after its first tick";
+    else
+        ClickControl(stop);
+    EXPECT_TRUE(Stopped());
+}
+
+// A button held since before the recording gives its click entry at the first tick, once, however
+// long it is held afterwards.
+TEST_F(EveryPress, AButtonHeldAsTheRecordingStartsGivesOneClickEntryAtItsFirstTick)
+{
+    ClickEntries entries(list);
+    {
+        const HeldDown left(MouseInput(MOUSEEVENTF_LEFTDOWN), MouseInput(MOUSEEVENTF_LEFTUP));
+        ASSERT_TRUE(WaitUntil([] { return (::GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0; }))
+            << "the left button is not down";
+        ASSERT_TRUE(StartRecordingInTheBackground());
+        WaitUntil([&] {
+            entries.Scan();
+            return entries.Scanned() >= 10;
+        });
+    }
+    // A tick after the release, so that the K below is no part of the hold.
+    const int releasedFrom = entries.Scanned();
+    WaitUntil([&] {
+        entries.Scan();
+        return entries.Scanned() >= releasedFrom + 3;
+    });
+    TapKey('K');
+    ASSERT_TRUE(Stopped()) << "K did not stop the recording";
+    entries.Scan();
+    EXPECT_EQ(entries.Clicks(), std::vector<std::wstring>{ClickHere(true)}) << JoinedEntries(entries.Clicks());
+    EXPECT_EQ(RemoteListView(list).Text(0), ClickHere(true)) << "the held button's entry is not the first tick's";
 }
 
 TEST_F(EveryPress, WhenTheSystemRefusesRawInputTheRecordingGoesOnAndSaysWhy)

@@ -1,6 +1,6 @@
 // The program's own latch of presses, fed as Raw Input feeds it: a press stays seen until the
-// program's next question of that key, "down" needs both the input and the system's state, and
-// only the left and right buttons and K count.
+// program's next question of that key, "down" is the system's state alone, and only the left and
+// right buttons and K count.
 #include "input/Input.h"
 #include "input/win32/PressLatch.h"
 
@@ -68,17 +68,17 @@ INSTANTIATE_TEST_SUITE_P(
                   {MouseReport(RI_MOUSE_RIGHT_BUTTON_DOWN), Ask(VK_RBUTTON, true, PressedSinceBit | DownNowBit),
                    Ask(VK_RBUTTON, true, DownNowBit), MouseReport(RI_MOUSE_RIGHT_BUTTON_UP),
                    Ask(VK_RBUTTON, false, 0)}},
-        LatchCase{"SystemsStateAloneIntroducesNoPress",
-                  {Ask(VK_LBUTTON, true, 0), Ask(input::VK_K, true, 0)}},
-        LatchCase{"ReleaseNeverHeardIsEndedByTheSystemsState",
+        LatchCase{"HeldSinceBeforeListeningIsDownButNoPress",
+                  {Ask(VK_LBUTTON, true, DownNowBit), Ask(input::VK_K, true, DownNowBit), Ask(VK_LBUTTON, false, 0)}},
+        LatchCase{"DownIsTheSystemsStateWhateverCame",
                   {MouseReport(RI_MOUSE_LEFT_BUTTON_DOWN), Ask(VK_LBUTTON, false, PressedSinceBit),
-                   Ask(VK_LBUTTON, true, 0)}},
+                   Ask(VK_LBUTTON, true, DownNowBit), Ask(VK_LBUTTON, false, 0)}},
         LatchCase{"ButtonsAreApart",
-                  {MouseReport(RI_MOUSE_LEFT_BUTTON_DOWN), Ask(VK_RBUTTON, true, 0),
+                  {MouseReport(RI_MOUSE_LEFT_BUTTON_DOWN), Ask(VK_RBUTTON, false, 0),
                    Ask(VK_LBUTTON, true, PressedSinceBit | DownNowBit)}},
         LatchCase{"OtherButtonsAndWheelAreNoPress",
                   {MouseReport(RI_MOUSE_MIDDLE_BUTTON_DOWN | RI_MOUSE_BUTTON_4_DOWN | RI_MOUSE_WHEEL),
-                   Ask(VK_LBUTTON, true, 0), Ask(VK_RBUTTON, true, 0)}},
+                   Ask(VK_LBUTTON, false, 0), Ask(VK_RBUTTON, false, 0)}},
         LatchCase{"QuickTapOfK",
                   {KeyReport('K', RI_KEY_MAKE), KeyReport('K', RI_KEY_BREAK), Ask(input::VK_K, false, PressedSinceBit),
                    Ask(input::VK_K, false, 0)}},
@@ -86,17 +86,17 @@ INSTANTIATE_TEST_SUITE_P(
                   {KeyReport('K', RI_KEY_MAKE), Ask(input::VK_K, true, PressedSinceBit | DownNowBit), KeyReport('K', RI_KEY_MAKE),
                    Ask(input::VK_K, true, PressedSinceBit | DownNowBit), Ask(input::VK_K, true, DownNowBit)}},
         LatchCase{"OtherKeysAreNoK",
-                  {KeyReport('J', RI_KEY_MAKE), KeyReport(0xFF, RI_KEY_MAKE), Ask(input::VK_K, true, 0)}}),
+                  {KeyReport('J', RI_KEY_MAKE), KeyReport(0xFF, RI_KEY_MAKE), Ask(input::VK_K, false, 0)}}),
     [](const testing::TestParamInfo<LatchCase>& info) { return info.param.name; });
 
-TEST(PressLatch, ClearForgetsPressesAndHeldKeys)
+TEST(PressLatch, ClearForgetsPressesAndAKeyStillHeldIsOnlyDown)
 {
     input::PressLatch latch;
     latch.TakeMouse(RI_MOUSE_LEFT_BUTTON_DOWN);
     latch.TakeKeyboard('K', RI_KEY_MAKE);
     latch.Clear();
-    EXPECT_EQ(latch.Answer(VK_LBUTTON, true), 0);
-    EXPECT_EQ(latch.Answer(input::VK_K, true), 0);
+    EXPECT_EQ(latch.Answer(VK_LBUTTON, false), 0);
+    EXPECT_EQ(latch.Answer(input::VK_K, true), DownNowBit);
 }
 
 }  // namespace

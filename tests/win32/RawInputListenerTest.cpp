@@ -3,6 +3,7 @@
 // between, and nothing registered once it stops.
 #include "input/Input.h"
 #include "input/win32/RawInputListener.h"
+#include "WindowInFront.h"
 
 #include <gtest/gtest.h>
 
@@ -59,10 +60,12 @@ class RawInputListening : public testing::Test {
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(inFront.InFront()) << "the test's window did not come in front";
         std::string error;
         ASSERT_TRUE(listener.Start(error)) << error;
     }
 
+    WindowInFront inFront;
     input::RawInputListener listener;
 };
 
