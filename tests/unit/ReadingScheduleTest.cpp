@@ -22,12 +22,13 @@ Ticks Grid(int64_t first, int count)
 // One step of a script, on a local clock in milliseconds. `start` names a recording by the
 // order of its Start (0 the first).
 struct Step {
-    enum Op { Start, Stop, Anchor, Clock, Due, Arrived, ArrivedAll } op;
+    enum Op { Start, Stop, Anchor, Clock, Due, Arrived, ArrivedAll, WantsClock, Reclock, HeldUp } op;
     int start = 0;
     int64_t server = 0;  // Anchor, Clock: the clock's value; Arrived: the tick
-    int64_t local = 0;   // Anchor: when the question was sent; Clock: when the answer came; Due: now
+    int64_t local = 0;   // Anchor, Reclock: when the question was sent; Clock: when the answer came; Due: now
     Ticks due = {};      // Due: what is to be asked for
-    bool tick = false;   // Arrived: whether it is a tick
+    bool tick = false;   // Arrived: whether it is a tick; WantsClock: whether it wants the clock
+    int64_t received = 0;  // Reclock: when the answer came
 };
 
 Step StartRecording() { return {Step::Start}; }
@@ -39,6 +40,15 @@ Step DueAt(int64_t now, Ticks due) { return {Step::Due, 0, 0, now, std::move(due
 Step Reading(int start, int64_t tick, bool isTick) { return {Step::Arrived, start, tick, 0, {}, isTick}; }
 // Every reading asked for so far comes back, each a tick of its recording.
 Step AllReadings() { return {Step::ArrivedAll}; }
+// Whether the schedule wants the server's clock asked anew at local time now; when it does, it is.
+Step WantsClockAt(int64_t now, bool wants) { return {Step::WantsClock, 0, 0, now, {}, wants}; }
+// The clock asked anew at local sentAt read server, and the answer came at receivedAt.
+Step ReclockAt(int start, int64_t server, int64_t sentAt, int64_t receivedAt)
+{
+    return {Step::Reclock, start, server, sentAt, {}, false, receivedAt};
+}
+// The program was held up.
+Step HeldUpHere() { return {Step::HeldUp}; }
 
 constexpr int InFlight = ReadingSchedule::InFlight;
 constexpr int Batch = ReadingSchedule::Batch;
@@ -89,6 +99,15 @@ TEST_P(ReadingScheduleScripts, AsksForAndGivesTheTicksOfItsGrid)
                 EXPECT_TRUE(schedule.Arrived(generation, tick)) << "tick " << tick;
             asked.clear();
             break;
+        case Step::WantsClock:
+            EXPECT_EQ(schedule.WantsClock(step.local), step.tick);
+            if (schedule.WantsClock(step.local))
+                schedule.AskedClock();
+            break;
+        case Step::Reclock:
+            schedule.Reclocked(generations.at(size_t(step.start)), step.server, step.local, step.received);
+            break;
+        case Step::HeldUp: schedule.HeldUp(); break;
         }
     }
 }
@@ -133,16 +152,36 @@ INSTANTIATE_TEST_SUITE_P(
                {StartRecording(), AnchorAt(0, 5000, 0), DueAt(1, Grid(5010, InFlight)), DueAt(400, {}), AllReadings(),
                 ClockAt(0, 5400, 400), DueAt(401, Grid(5410, InFlight))}},
         // Nothing heard of the server's clock for half a second: it may have stood still (its
-        // machine slept), so the grid goes on where it was rather than ask for ticks it may not
-        // reach for a long time.
-        Script{"AfterASilenceTheGridGoesOnWhereItWasUntilTheServersClockIsHeard",
+        // machine slept), or the program was held up. Nothing is asked for until the clock is
+        // heard anew; then the grid goes on from the first tick ahead of the server.
+        Script{"AfterASilenceNothingIsAskedForUntilTheServersClockIsHeardAnew",
                {StartRecording(), AnchorAt(0, 5000, 0), DueAt(1, Grid(5010, InFlight)), AllReadings(),
-                DueAt(500, Grid(5010 + 10 * InFlight, InFlight))}},
-        // The server's clock has fallen behind the local one (it runs slower, or stood still for
-        // a while): the grid follows the server's and asks for no tick it has not reached.
-        Script{"FollowsTheServersClock",
+                DueAt(500, {}), WantsClockAt(500, true), WantsClockAt(501, false), DueAt(501, {}),
+                ReclockAt(0, 5500, 500, 501), WantsClockAt(502, false), DueAt(502, Grid(5510, InFlight))}},
+        // The program was held up while readings were in flight: the clock's answers it reads now
+        // left the server long ago, and make its clock seem behind. Followed, the grid would ask for
+        // ticks already past, all answered at one moment.
+        Script{"AfterAHoldUpTheClocksAnswersReadLateAreNotFollowed",
+               {StartRecording(), AnchorAt(0, 5000, 0), DueAt(1, Grid(5010, InFlight)), HeldUpHere(),
+                ClockAt(0, 5220, 1000), AllReadings(), DueAt(1000, {}), WantsClockAt(1000, true),
+                ReclockAt(0, 6000, 1000, 1001), DueAt(1001, Grid(6000, InFlight))}},
+        // An answer that puts the server's clock behind the reckoning is not followed (it may have
+        // been read late) until the clock asked anew says the same.
+        Script{"FollowsTheServersClockOnceAskedAnew",
                {StartRecording(), AnchorAt(0, 5000, 0), DueAt(1, Grid(5010, InFlight)), AllReadings(),
-                ClockAt(0, 5220, 400), DueAt(401, Grid(5230, InFlight))}}),
+                ClockAt(0, 5220, 400), WantsClockAt(400, true), ReclockAt(0, 5220, 400, 401),
+                DueAt(401, Grid(5230, InFlight))}},
+        // The server's clock ahead of the reckoning (its machine slept, and its clock jumped): it is
+        // followed at once, with no tick made up.
+        Script{"FollowsAServersClockThatJumpedAhead",
+               {StartRecording(), AnchorAt(0, 5000, 0), DueAt(1, Grid(5010, InFlight)), AllReadings(),
+                ClockAt(0, 9000, 200), WantsClockAt(200, false), DueAt(201, Grid(9010, InFlight))}},
+        // The clock asked anew answered late (behind every reading in flight, and later still):
+        // the answer may have been read late too, so the clock is asked once more.
+        Script{"AnAnswerOfTheClockReadLateIsAskedAgain",
+               {StartRecording(), AnchorAt(0, 5000, 0), DueAt(1, Grid(5010, InFlight)), AllReadings(), DueAt(500, {}),
+                WantsClockAt(500, true), ReclockAt(0, 5500, 500, 1500), DueAt(1500, {}), WantsClockAt(1500, true),
+                ReclockAt(0, 6500, 1500, 1501), DueAt(1501, Grid(6500, InFlight))}}),
     [](const testing::TestParamInfo<Script>& info) { return std::string(info.param.name); });
 
 // Whether a reading can be on the connection yet, so that the clock reads the socket only then:

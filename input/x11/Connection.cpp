@@ -1,0 +1,131 @@
+#include "input/x11/Connection.h"
+
+#include "input/x11/RandrVersion.h"
+#include "input/x11/SharedMemory.h"
+#include "input/x11/XInputVersion.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <X11/Xlib-xcb.h>
+#include <X11/extensions/XInput2.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/Xrandr.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace input {
+namespace {
+
+int OnIOError(Display*)
+{
+    LostServer();
+}
+
+int WatchedSocket = -1;
+void (*Drain)() = nullptr;
+
+void WatchWhenTheLoopExists()
+{
+    if (!Drain)
+        return;
+    // The toolkit installs its own handler for Xlib's fatal errors as it connects; ours goes
+    // back in once it has.
+    QTimer::singleShot(0, [] { XSetIOErrorHandler(OnIOError); });
+    auto* notifier = new QSocketNotifier(WatchedSocket, QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, [] {
+        if (Drain)
+            Drain();
+    });
+}
+
+bool HasXInput2(Display* display, Connection& opened, std::string& error)
+{
+    int eventBase = 0;
+    int errorBase = 0;
+    // The server answers with the highest version it has, up to the one announced.
+    int major = AnnouncedXInputMajor;
+    int minor = AnnouncedXInputMinor;
+    if (!XQueryExtension(display, "XInputExtension", &opened.xiOpcode, &eventBase, &errorBase) ||
+        XIQueryVersion(display, &major, &minor) != Success || major < 2) {
+        error = "needs the XInput 2 extension of the X server";
+        return false;
+    }
+    const std::string shortfall = XInputShortfall(major, minor);
+    if (!shortfall.empty())
+        std::fprintf(stderr, "mivoro-toy: %s\n", shortfall.c_str());
+    opened.rawEventsDuringGrabs = RawEventsDuringGrabs(major, minor);
+    return true;
+}
+
+bool HasXTest(Display* display, std::string& error)
+{
+    int event = 0;
+    int errorBase = 0;
+    int major = 0;
+    int minor = 0;
+    if (XTestQueryExtension(display, &event, &errorBase, &major, &minor))
+        return true;
+    error = "needs the XTEST extension of the X server";
+    return false;
+}
+
+int MonitorsEventBase(Display* display)
+{
+    int eventBase = 0;
+    int errorBase = 0;
+    const bool randr = XRRQueryExtension(display, &eventBase, &errorBase);
+    // The library announces the version it was built for; the server answers with the highest
+    // it has up to that one.
+    int major = 0;
+    int minor = 0;
+    if (!randr || !XRRQueryVersion(display, &major, &minor))
+        major = minor = 0;
+    if (HasMonitors(randr, major, minor))
+        return eventBase;
+    std::fprintf(stderr, "mivoro-toy: %s\n", RandrShortfall(randr, major, minor).c_str());
+    return 0;
+}
+
+}  // namespace
+
+void LostServer()
+{
+    std::fprintf(stderr, "mivoro-toy: lost the connection to the X server\n");
+    // Without a core: the server is gone, not the program broken.
+    std::_Exit(1);
+}
+
+Connection OpenConnection(std::string& error)
+{
+    const char* name = std::getenv("DISPLAY");
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        error = std::string("needs an X11 display, and cannot open ") + name;
+        return {};
+    }
+    // The toolkit connects the same way as this connection did, after it.
+    ChooseToolkitSharedMemory(DescriptorsReachServer(XGetXCBConnection(display)));
+    XSetEventQueueOwner(display, XCBOwnsEventQueue);
+    Connection opened;
+    if (!HasXInput2(display, opened, error) || !HasXTest(display, error)) {
+        XCloseDisplay(display);
+        return {};
+    }
+    opened.randrEventBase = MonitorsEventBase(display);
+    XSetIOErrorHandler(OnIOError);
+    opened.display = display;
+    return opened;
+}
+
+void WatchConnection(int socket, void (*drain)())
+{
+    WatchedSocket = socket;
+    Drain = drain;
+}
+
+Q_COREAPP_STARTUP_FUNCTION(WatchWhenTheLoopExists)
+
+}  // namespace input
