@@ -37,12 +37,6 @@ DeviceMapWatch::DeviceMapWatch(xcb_connection_t* connection, xcb_window_t root, 
     ReadAll();
 }
 
-DeviceMapWatch::~DeviceMapWatch()
-{
-    for (const auto& [device, cookie] : asked_)
-        xcb_discard_reply(connection_, cookie.sequence);
-}
-
 void DeviceMapWatch::ReadAll()
 {
     xcb_input_xi_query_device_reply_t* devices =
@@ -75,6 +69,7 @@ void DeviceMapWatch::Ask(uint16_t device)
         asked_.erase(asked);
     }
     asked_.emplace(device, xcb_input_get_device_button_mapping(connection_, device));
+    xcb_flush(connection_);
 }
 
 bool DeviceMapWatch::Handle(const xcb_generic_event_t& event)

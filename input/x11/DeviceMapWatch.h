@@ -18,7 +18,8 @@ namespace input {
 class DeviceMapWatch {
 public:
     DeviceMapWatch(xcb_connection_t* connection, xcb_window_t root, int xiOpcode);
-    ~DeviceMapWatch();
+    // An answer still to come goes with the connection, which closes after this.
+    ~DeviceMapWatch() = default;
     DeviceMapWatch(const DeviceMapWatch&) = delete;
     DeviceMapWatch& operator=(const DeviceMapWatch&) = delete;
 

@@ -20,12 +20,6 @@ PrimaryMonitor::PrimaryMonitor(xcb_connection_t* connection, xcb_window_t root, 
     Read(xcb_randr_get_monitors_reply(connection_, xcb_randr_get_monitors(connection_, root_, 1), nullptr));
 }
 
-PrimaryMonitor::~PrimaryMonitor()
-{
-    if (asked_)
-        xcb_discard_reply(connection_, asked_->sequence);
-}
-
 bool PrimaryMonitor::IsChange(const xcb_generic_event_t& event) const
 {
     const int type = event.response_type & 0x7f;

@@ -19,7 +19,8 @@ public:
     // eventBase: RandR's first event, 0 when the server tells no monitors (the corner is then the
     // screen's).
     PrimaryMonitor(xcb_connection_t* connection, xcb_window_t root, int eventBase);
-    ~PrimaryMonitor();
+    // An answer still to come goes with the connection, which closes after this.
+    ~PrimaryMonitor() = default;
     PrimaryMonitor(const PrimaryMonitor&) = delete;
     PrimaryMonitor& operator=(const PrimaryMonitor&) = delete;
 

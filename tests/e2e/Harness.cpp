@@ -365,6 +365,11 @@ void Session::StopServer()
     server_->waitForFinished(5000);
 }
 
+pid_t Session::ServerProcessId() const
+{
+    return static_cast<pid_t>(server_->processId());
+}
+
 void Session::EndProgram()
 {
     if (std::exchange(programEnded_, true))

@@ -196,6 +196,8 @@ protected:
     void Prepare(QProcess& process) const;
     // Ends the X server under the program's feet.
     void StopServer();
+    // The X server's process, to hold it up (SIGSTOP) as a busy machine would.
+    pid_t ServerProcessId() const;
 
     // Runs a command on the private display; fails the test when it fails.
     QString Run(const QString& program, const QStringList& arguments, int timeoutMs = 10000);

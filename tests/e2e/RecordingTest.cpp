@@ -291,3 +291,35 @@ TEST_F(SlowDisplayRecording, OnAServerThatRefusesTheClocksConnectionRecordsByTim
     EXPECT_EQ(ProgramErrors().count("recording is paced by a timer"), 1) << ProgramErrors().toStdString();
     EndProgram();
 }
+
+// A display 150 ms away each way: the click on "Jdi" reaches the program 150 ms after the server
+// had it, and the clock's first question, with the grid's first reading right behind it, takes a
+// round trip more: 0.45 s. Nothing else waits for the server on the way, so the first entry comes
+// within 0.6 s of the click (the rest is the probe's 20 ms and the machine's scheduling); before,
+// five round trips on the window's thread put it near 2 s. A click one second in, long after the
+// server's ticks have begun, is recorded once, where it was made: the server takes the reading of
+// the tick after it within 10 ms, wherever the program is, and the pointer moves on only 200 ms
+// (twenty ticks) later, as a person's hand would.
+TEST_F(SlowDisplayRecording, OnADisplay150MsAwayTheFirstEntryComesAtOnceAndAClickASecondInIsRecordedAtItsSpot)
+{
+    StartServer();
+    QFile(ScratchPath("list-entries")).open(QIODevice::WriteOnly);
+    StartProgramBehindProxy(150);
+    const QPoint jdi = ControlCentre("Button1");
+    Xdotool({"mousemove", QString::number(jdi.x()), QString::number(jdi.y())});
+    QElapsedTimer clock;
+    clock.start();
+    Xdotool({"click", "1"});
+    WaitFor([](const Snapshot& s) { return !s.entries.empty(); }, "the first entry");
+    const qint64 firstEntryMs = clock.elapsed();
+    EXPECT_LT(firstEntryMs, 600) << "the first entry came " << firstEntryMs << " ms after the click on Jdi";
+    Sleep(int(std::max<qint64>(0, 1000 - clock.elapsed())));
+    QuickClick({400, 400});
+    Sleep(200);
+    Xdotool({"mousemove", "800", "800"});
+    WaitFor([](const Snapshot& s) { return !s.entries.empty() && s.entries.back() == "800,800"; }, "a tick at 800,800");
+    XTestTap("key", "k");
+    const Snapshot s = WaitFor(Stopped, "K stops the recording");
+    EXPECT_EQ(e2e::ClickEntries(s.entries), std::vector<std::string>{"400,400lklik"}) << e2e::ClickEntriesAround(s.entries);
+    EndProgram();
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,71 @@ TEST(ReadingScheduleLooks, BeforeTheGridIsKnownOrWhenStoppedAnyReadingMayHaveCom
     schedule.Anchor(generation, 5000, 1000, 1000);
     schedule.Stop();
     EXPECT_TRUE(schedule.MayHaveCome(generation, 99999, 1000));
+}
+
+}  // namespace
+
+namespace {
+
+// Batches reported one after another, each late or in time: how far ahead the readings are asked
+// for after each.
+struct LeadCase {
+    const char* name;
+    std::vector<bool> late;
+    std::vector<int> ahead;
+};
+
+class ReadingScheduleLead : public testing::TestWithParam<LeadCase> {};
+
+TEST_P(ReadingScheduleLead, GrowsWithLateBatchesAndShrinksAgainAfterBatchesInTime)
+{
+    ReadingSchedule schedule;
+    const uint32_t generation = schedule.Start();
+    schedule.Anchor(generation, 5000, 0, 0);
+    int64_t tick = 5000;
+    std::vector<int> ahead;
+    for (bool late : GetParam().late) {
+        tick += 10 * Batch;
+        // Answered right away, as the local clock sees it: only the reading's lateness differs.
+        schedule.Clocked(generation, late ? tick + 10 : tick, tick, tick - 5000);
+        ahead.push_back(schedule.AskedAhead());
+    }
+    EXPECT_EQ(ahead, GetParam().ahead);
+}
+
+// On a local display a batch and two ticks cover the round trip; InFlight is the least asked.
+constexpr int Ahead(int lateBatches)
+{
+    return std::max(InFlight, Batch + 2 + lateBatches * Batch);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Batches, ReadingScheduleLead,
+    testing::Values(LeadCase{"InTimeStaysAtTheLeast", {false, false, false}, {Ahead(0), Ahead(0), Ahead(0)}},
+                    LeadCase{"EachLateBatchAsksABatchMore", {true, true, true}, {Ahead(1), Ahead(2), Ahead(3)}},
+                    LeadCase{"TenBatchesInTimeAskABatchLess",
+                             {true, true, true, false, false, false, false, false, false, false, false, false, false},
+                             {Ahead(1), Ahead(2), Ahead(3), Ahead(3), Ahead(3), Ahead(3), Ahead(3), Ahead(3), Ahead(3),
+                              Ahead(3), Ahead(3), Ahead(3), Ahead(2)}},
+                    LeadCase{"ALateBatchStartsTheCountAgain",
+                             {true, true, false, false, false, false, false, false, false, false, false, true, false},
+                             {Ahead(1), Ahead(2), Ahead(2), Ahead(2), Ahead(2), Ahead(2), Ahead(2), Ahead(2), Ahead(2),
+                              Ahead(2), Ahead(2), Ahead(3), Ahead(3)}}),
+    [](const testing::TestParamInfo<LeadCase>& info) { return std::string(info.param.name); });
+
+// A new recording asks ahead as little as a fresh program does, whatever the last one met.
+TEST(ReadingScheduleLead, ANewRecordingStartsWithTheLeastLead)
+{
+    ReadingSchedule schedule;
+    uint32_t generation = schedule.Start();
+    schedule.Anchor(generation, 5000, 0, 0);
+    for (int batch = 1; batch <= 5; ++batch)
+        schedule.Clocked(generation, 5000 + batch * 100 + 50, 5000 + batch * 100, batch * 100);
+    EXPECT_EQ(schedule.AskedAhead(), Ahead(5));
+    schedule.Stop();
+    generation = schedule.Start();
+    schedule.Anchor(generation, 9000, 4000, 4000);
+    EXPECT_EQ(schedule.AskedAhead(), InFlight);
 }
 
 }  // namespace
