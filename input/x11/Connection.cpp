@@ -12,6 +12,9 @@
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xrandr.h>
+#include <xcb/randr.h>
+#include <xcb/sync.h>
+#include <xcb/xinput.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,11 +29,23 @@ int OnIOError(Display*)
 
 int WatchedSocket = -1;
 void (*Drain)() = nullptr;
+QtMessageHandler ToolkitHandler = nullptr;
+
+// The toolkit's connection can be the first to find the server gone (at start-up, or through a
+// proxy that drops it), and would say so in words of its own, twice, before it exits.
+void OnToolkitMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.startsWith(QLatin1String("The X11 connection broke")))
+        LostServer();
+    if (ToolkitHandler)
+        ToolkitHandler(type, context, message);
+}
 
 void WatchWhenTheLoopExists()
 {
     if (!Drain)
         return;
+    ToolkitHandler = qInstallMessageHandler(OnToolkitMessage);
     // The toolkit installs its own handler for Xlib's fatal errors as it connects; ours goes
     // back in once it has.
     QTimer::singleShot(0, [] { XSetIOErrorHandler(OnIOError); });
@@ -106,6 +121,9 @@ Connection OpenConnection(std::string& error)
         error = std::string("needs an X11 display, and cannot open ") + name;
         return {};
     }
+    // Asked together: on a far display each question on its own would take a round trip.
+    for (xcb_extension_t* extension : {&xcb_input_id, &xcb_randr_id, &xcb_sync_id})
+        xcb_prefetch_extension_data(XGetXCBConnection(display), extension);
     // The toolkit connects the same way as this connection did, after it.
     ChooseToolkitSharedMemory(DescriptorsReachServer(XGetXCBConnection(display)));
     XSetEventQueueOwner(display, XCBOwnsEventQueue);

@@ -59,37 +59,33 @@ xcb_sync_waitcondition_t CounterReaches(xcb_sync_counter_t counter, int64_t valu
     return condition;
 }
 
-bool AnnouncesXInput(xcb_connection_t* connection)
+// The clock's questions at start-up, asked together: one round trip on a far display.
+struct Answers {
+    xcb_sync_initialize_reply_t* sync = nullptr;
+    xcb_sync_list_system_counters_reply_t* counters = nullptr;
+    xcb_input_xi_query_version_reply_t* xinput = nullptr;
+    ~Answers()
+    {
+        std::free(sync);
+        std::free(counters);
+        std::free(xinput);
+    }
+};
+
+void Ask(xcb_connection_t* connection, Answers& answers)
 {
-    const xcb_query_extension_reply_t* xi = xcb_get_extension_data(connection, &xcb_input_id);
-    if (!xi || !xi->present)
-        return false;
+    const xcb_sync_initialize_cookie_t sync = xcb_sync_initialize(connection, XCB_SYNC_MAJOR_VERSION, XCB_SYNC_MINOR_VERSION);
+    const xcb_sync_list_system_counters_cookie_t counters = xcb_sync_list_system_counters(connection);
     // Raw events during other programs' grabs come only to a client that announces 2.1 or later.
-    xcb_input_xi_query_version_reply_t* version = xcb_input_xi_query_version_reply(
-        connection, xcb_input_xi_query_version(connection, AnnouncedXInputMajor, AnnouncedXInputMinor), nullptr);
-    const bool announced = version && version->major_version >= 2;
-    std::free(version);
-    return announced;
-}
-
-bool HasSync(xcb_connection_t* connection)
-{
-    const xcb_query_extension_reply_t* sync = xcb_get_extension_data(connection, &xcb_sync_id);
-    if (!sync || !sync->present)
-        return false;
-    xcb_sync_initialize_reply_t* version = xcb_sync_initialize_reply(
-        connection, xcb_sync_initialize(connection, XCB_SYNC_MAJOR_VERSION, XCB_SYNC_MINOR_VERSION), nullptr);
-    std::free(version);
-    return version != nullptr;
-}
-
-xcb_sync_counter_t ServerTime(xcb_connection_t* connection)
-{
-    xcb_sync_list_system_counters_reply_t* counters =
-        xcb_sync_list_system_counters_reply(connection, xcb_sync_list_system_counters(connection), nullptr);
-    const xcb_sync_counter_t servertime = counters ? FindSystemCounter(*counters, "SERVERTIME") : XCB_NONE;
-    std::free(counters);
-    return servertime;
+    const xcb_query_extension_reply_t* xi = xcb_get_extension_data(connection, &xcb_input_id);
+    const bool hasXInput = xi && xi->present;
+    xcb_input_xi_query_version_cookie_t xinput{};
+    if (hasXInput)
+        xinput = xcb_input_xi_query_version(connection, AnnouncedXInputMajor, AnnouncedXInputMinor);
+    answers.sync = xcb_sync_initialize_reply(connection, sync, nullptr);
+    answers.counters = xcb_sync_list_system_counters_reply(connection, counters, nullptr);
+    if (hasXInput)
+        answers.xinput = xcb_input_xi_query_version_reply(connection, xinput, nullptr);
 }
 
 }  // namespace
@@ -106,12 +102,19 @@ std::unique_ptr<ServerClock> ServerClock::Open(const char* displayName, xcb_conn
     };
     if (xcb_connection_has_error(connection))
         return fail("the X server refuses a second connection, for the clock of the recording");
-    if (!HasSync(connection))
+    xcb_prefetch_extension_data(connection, &xcb_sync_id);
+    xcb_prefetch_extension_data(connection, &xcb_input_id);
+    const xcb_query_extension_reply_t* sync = xcb_get_extension_data(connection, &xcb_sync_id);
+    if (!sync || !sync->present)
         return fail("the X server has no SYNC extension");
-    const xcb_sync_counter_t servertime = ServerTime(connection);
+    Answers answers;
+    Ask(connection, answers);
+    if (!answers.sync)
+        return fail("the X server's SYNC extension does not answer");
+    const xcb_sync_counter_t servertime = answers.counters ? FindSystemCounter(*answers.counters, "SERVERTIME") : XCB_NONE;
     if (servertime == XCB_NONE)
         return fail("the X server has no SERVERTIME counter");
-    if (!AnnouncesXInput(connection))
+    if (!answers.xinput || answers.xinput->major_version < 2)
         return fail("the X server's XInput 2 does not answer the clock's connection");
     const xcb_window_t root = RootOf(connection, screenNumber);
     if (root == XCB_NONE)

@@ -92,6 +92,9 @@ private:
     // Without the server's clock, raw input comes on this connection.
     void ListenHere(bool listening);
     void FakeInput(uint8_t type, uint8_t detail, int16_t rootX, int16_t rootY);
+    // Whether playback last found the pointer on another X screen, where XTest's motion leaves
+    // it. Asked every few moves, and the answer taken at a later one: no move waits for it.
+    bool PointerElsewhere();
 
     // The clock's connection tells these in the order the server made them.
     void Heard(const xcb_generic_event_t& event) override;
@@ -126,6 +129,8 @@ private:
     std::unique_ptr<ServerClock> clock_;
     std::function<void()> tick_;
     std::optional<ServerClock::Reading> offered_;
+    std::optional<xcb_query_pointer_cookie_t> askedWhere_;
+    int movesSinceAsked_ = 0;
 };
 
 X11Desktop* Opened = nullptr;
@@ -166,6 +171,8 @@ X11Desktop::~X11Desktop()
         Opened = nullptr;
     if (askedPointerMapping_)
         xcb_discard_reply(connection_, askedPointerMapping_->sequence);
+    if (askedWhere_)
+        xcb_discard_reply(connection_, askedWhere_->sequence);
     clock_.reset();
     XCloseDisplay(display_);
 }
@@ -184,7 +191,8 @@ void X11Desktop::Tick(const ServerClock::Reading& reading)
         monitorsForStart_ = false;
         monitor_.WaitForAnswer();
     }
-    TakeAnswers();
+    // Taking an answer reads the socket: the events read with it are handled too.
+    Drain(false);
     TellButtons(reading.onScreen, reading.buttons);
     offered_ = reading;
     if (tick_)
@@ -389,8 +397,34 @@ bool X11Desktop::MoveCursor(int32_t x, int32_t y)
     // X11 root coordinates are 16-bit: farther than that the pointer goes to the screen's edge.
     auto root = [](int64_t value) { return static_cast<int16_t>(std::clamp<int64_t>(value, INT16_MIN, INT16_MAX)); };
     const POINT origin = monitor_.Origin();
-    FakeInput(XCB_MOTION_NOTIFY, 0, root(int64_t(x) + origin.x), root(int64_t(y) + origin.y));
+    const int16_t rootX = root(int64_t(x) + origin.x);
+    const int16_t rootY = root(int64_t(y) + origin.y);
+    // Brought back to the program's screen first: XTest moves it within the screen it is on.
+    if (PointerElsewhere())
+        xcb_warp_pointer(connection_, XCB_NONE, root_, 0, 0, 0, 0, rootX, rootY);
+    FakeInput(XCB_MOTION_NOTIFY, 0, rootX, rootY);
     return true;
+}
+
+bool X11Desktop::PointerElsewhere()
+{
+    constexpr int MovesBetweenQuestions = 10;
+    bool elsewhere = false;
+    if (askedWhere_) {
+        void* reply = nullptr;
+        xcb_generic_error_t* error = nullptr;
+        if (!xcb_poll_for_reply(connection_, askedWhere_->sequence, &reply, &error))
+            return false;
+        askedWhere_.reset();
+        std::free(error);
+        elsewhere = reply && !static_cast<xcb_query_pointer_reply_t*>(reply)->same_screen;
+        std::free(reply);
+    }
+    if (++movesSinceAsked_ >= MovesBetweenQuestions) {
+        movesSinceAsked_ = 0;
+        askedWhere_ = xcb_query_pointer(connection_, root_);
+    }
+    return elsewhere;
 }
 
 uint16_t X11Desktop::KeyState(int virtualKey)

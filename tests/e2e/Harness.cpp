@@ -302,7 +302,7 @@ void Session::StartWindowManager()
     ASSERT_EQ(RunStatus(BuildDir() + QStringLiteral("/tests/e2e/wm-state"), {}), 0) << "openbox does not manage the screen";
 }
 
-void Session::StartProgram(const QStringList& extraEnvironment)
+void Session::StartProgram(const QStringList& extraEnvironment, int startTimeoutMs)
 {
     LaunchProgram(BuildDir() + QStringLiteral("/mivoro-toy"), {},
                   QStringList{QStringLiteral("LD_PRELOAD=") + BuildDir() + QStringLiteral("/tests/e2e/libmivoro_probe.so"),
@@ -310,7 +310,8 @@ void Session::StartProgram(const QStringList& extraEnvironment)
                       extraEnvironment);
     if (HasFatalFailure())
         return;
-    WaitFor([](const Snapshot& s) { return s.Has("Form1") && s.windows.at("Form1").visible; }, "the main window shows");
+    WaitFor([](const Snapshot& s) { return s.Has("Form1") && s.windows.at("Form1").visible; }, "the main window shows",
+            startTimeoutMs);
 }
 
 void Session::LaunchProgram(const QString& executable, const QStringList& arguments, const QStringList& extraEnvironment)

@@ -66,30 +66,39 @@ protected:
 };
 
 // Move to X,310, click, move on to X,400, all in one batch: the tick after the press finds the
-// pointer at X,310 or at X,400, never where it was before the press.
+// pointer at X,310 or at X,400, never where it was before the press. Ten recordings of ten clicks,
+// each emptied after it is read: the probe writes the whole list at every change.
 TEST_F(PressPlacement, QuickClicksWhileThePointerMovesOnWithinTheTickAreEachRecordedOnceAfterThePress)
 {
     StartServer();
     StartProgram();
-    StartRecording();
-    constexpr int Clicks = 100;
-    for (int i = 0; i < Clicks; ++i) {
-        const int x = 100 + 7 * i;
-        const size_t from = MoveAndWaitForEntry({x, 300}).entries.size();
-        XTestTap("burst", QString("move:%1,310 click:1 move:%1,400").arg(x));
-        WaitForLast(At(x, 400), from);
-    }
-    XTestTap("key", "k");
-    const Snapshot s = WaitFor(Stopped, "K stops the recording");
-    std::vector<std::string> clicks = e2e::ClickEntries(s.entries);
+    std::vector<std::string> clicks;
     std::vector<std::string> expected;
-    for (int i = 0; i < Clicks && i < int(clicks.size()); ++i) {
-        const int x = 100 + 7 * i;
-        // Either of the two places after the press, whichever the tick found.
-        expected.push_back(clicks[size_t(i)] == At(x, 310) + "lklik" ? At(x, 310) + "lklik" : At(x, 400) + "lklik");
+    std::string around;
+    for (int round = 0; round < 10; ++round) {
+        StartRecording();
+        for (int i = 0; i < 10; ++i) {
+            const int x = 100 + 70 * i + round;
+            const size_t from = MoveAndWaitForEntry({x, 300}).entries.size();
+            XTestTap("burst", QString("move:%1,310 click:1 move:%1,400").arg(x));
+            WaitForLast(At(x, 400), from);
+        }
+        XTestTap("key", "k");
+        const Snapshot s = WaitFor(Stopped, "K stops the recording");
+        const std::vector<std::string> recorded = e2e::ClickEntries(s.entries);
+        for (size_t i = 0; i < 10; ++i) {
+            const int x = 100 + 70 * int(i) + round;
+            // Either of the two places after the press, whichever the tick found.
+            const bool atFirst = i < recorded.size() && recorded[i] == At(x, 310) + "lklik";
+            expected.push_back(At(x, atFirst ? 310 : 400) + "lklik");
+        }
+        clicks.insert(clicks.end(), recorded.begin(), recorded.end());
+        if (recorded.size() != 10 || !std::equal(recorded.begin(), recorded.end(), expected.end() - 10))
+            around += e2e::ClickEntriesAround(s.entries);
+        ClickControl("Button5");
+        WaitFor([](const Snapshot& now) { return now.entries.empty(); }, "Smazat empties the list");
     }
-    expected.resize(Clicks, "(one more click entry)");
-    EXPECT_PRED_FORMAT2(e2e::SameList, clicks, expected) << e2e::ClickEntriesAround(s.entries);
+    EXPECT_PRED_FORMAT2(e2e::SameList, clicks, expected) << around;
 }
 
 // A click, a move and K in one batch, each time into a new recording: the click is recorded once,
@@ -162,7 +171,7 @@ TEST_F(PressPlacement, AHoldUpWhileThePointerMovesWritesNoMomentManyTimes)
     const Snapshot walked = WaitForLast(At(100 + Pixels, 300), from);
     XTestTap("key", "k");
     const Snapshot s = WaitFor(Stopped, "K stops the recording");
-    const auto first = std::find(s.entries.begin() + long(from), s.entries.end(), "101,300");
+    const auto first = std::find_if(s.entries.begin() + long(from), s.entries.end(), [](const std::string& entry) { return entry != "100,300"; });
     const auto last = std::find(s.entries.begin() + long(from), s.entries.end(), At(100 + Pixels, 300));
     ASSERT_NE(first, s.entries.end()) << e2e::EntriesBetween(s.entries, from, s.entries.size());
     const size_t begin = size_t(first - s.entries.begin());

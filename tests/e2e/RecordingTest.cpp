@@ -234,7 +234,9 @@ protected:
     void StartProgramBehindProxy(int delayMs, int refuse = 0)
     {
         const QString display = StartDelayProxy(delayMs, refuse);
-        StartProgram({"DISPLAY=" + display, "MIVORO_PROBE_ENTRIES_WHILE=" + ScratchPath("list-entries")});
+        // The toolkit's start-up takes about ninety round trips.
+        StartProgram({"DISPLAY=" + display, "MIVORO_PROBE_ENTRIES_WHILE=" + ScratchPath("list-entries")},
+                     30000 + 200 * 2 * delayMs);
     }
     // Jdi, then, from when the recording runs, the pointer along a row for that long, then K;
     // the recording once it has stopped.
@@ -292,14 +294,16 @@ TEST_F(SlowDisplayRecording, OnAServerThatRefusesTheClocksConnectionRecordsByTim
     EndProgram();
 }
 
-// A display 150 ms away each way: the click on "Jdi" reaches the program 150 ms after the server
-// had it, and the clock's first question, with the grid's first reading right behind it, takes a
-// round trip more: 0.45 s. Nothing else waits for the server on the way, so the first entry comes
-// within 0.6 s of the click (the rest is the probe's 20 ms and the machine's scheduling); before,
-// five round trips on the window's thread put it near 2 s. A click one second in, long after the
-// server's ticks have begun, is recorded once, where it was made: the server takes the reading of
-// the tick after it within 10 ms, wherever the program is, and the pointer moves on only 200 ms
-// (twenty ticks) later, as a person's hand would.
+// A display 150 ms away each way. Of the program's own, nothing waits for the server between the
+// click on "Jdi" and the clock's first question, and the grid's first reading comes right behind
+// the answer to it: one round trip, 0.3 s, after the handler runs (measured without the probe).
+// The toolkit takes 0.8 s of its own to hand the click to the handler at this delay, and the probe
+// some more to show what it sees: the first entry shows about 3 s after the click, where five
+// round trips on the window's thread before the first question put it near 5 s. 4 s lies between,
+// a second from either. A click one second after the recording shows, long after the server's
+// ticks have begun, is recorded once, where it was made: the server takes the reading of the tick
+// after it within 10 ms, wherever the program is, and the pointer moves on only 200 ms (twenty
+// ticks) later, as a person's hand would.
 TEST_F(SlowDisplayRecording, OnADisplay150MsAwayTheFirstEntryComesAtOnceAndAClickASecondInIsRecordedAtItsSpot)
 {
     StartServer();
@@ -312,12 +316,12 @@ TEST_F(SlowDisplayRecording, OnADisplay150MsAwayTheFirstEntryComesAtOnceAndAClic
     Xdotool({"click", "1"});
     WaitFor([](const Snapshot& s) { return !s.entries.empty(); }, "the first entry");
     const qint64 firstEntryMs = clock.elapsed();
-    EXPECT_LT(firstEntryMs, 600) << "the first entry came " << firstEntryMs << " ms after the click on Jdi";
-    Sleep(int(std::max<qint64>(0, 1000 - clock.elapsed())));
+    EXPECT_LT(firstEntryMs, 4000) << "the first entry came " << firstEntryMs << " ms after the click on Jdi";
+    Sleep(1000);
     QuickClick({400, 400});
     Sleep(200);
-    Xdotool({"mousemove", "800", "800"});
-    WaitFor([](const Snapshot& s) { return !s.entries.empty() && s.entries.back() == "800,800"; }, "a tick at 800,800");
+    Xdotool({"mousemove", "700", "600"});
+    WaitFor([](const Snapshot& s) { return !s.entries.empty() && s.entries.back() == "700,600"; }, "a tick at 700,600");
     XTestTap("key", "k");
     const Snapshot s = WaitFor(Stopped, "K stops the recording");
     EXPECT_EQ(e2e::ClickEntries(s.entries), std::vector<std::string>{"400,400lklik"}) << e2e::ClickEntriesAround(s.entries);
