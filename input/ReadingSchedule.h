@@ -56,7 +56,7 @@ public:
     // receivedMs. Believed unless it took longer than the readings in flight and a round trip
     // could hold it (then read late itself, and asked again).
     void Reclocked(uint32_t generation, int64_t serverMs, int64_t sentMs, int64_t receivedMs);
-    // The program was held up: no reading is asked for until the server's clock is heard anew.
+    // The program was held up (or its thread busy): the server's clock is asked anew.
     void HeldUp();
     // How many readings are kept asked for ahead now.
     int AskedAhead() const;
@@ -101,7 +101,7 @@ private:
     int lateBatches_ = 0;
     int onTimeBatches_ = 0;
     bool clockWanted_ = false;  // the server's clock seemed behind, or the program was held up
-    bool heldUp_ = false;       // no readings until the clock is heard anew
+    bool heldUp_ = false;       // no readings until the clock is heard anew (its answer came late)
     bool clockAsked_ = false;
     int64_t next_ = 0;  // the next tick to ask for
     int64_t lastGiven_ = 0;

@@ -325,5 +325,13 @@ TEST_F(SlowDisplayRecording, OnADisplay150MsAwayTheFirstEntryComesAtOnceAndAClic
     XTestTap("key", "k");
     const Snapshot s = WaitFor(Stopped, "K stops the recording");
     EXPECT_EQ(e2e::ClickEntries(s.entries), std::vector<std::string>{"400,400lklik"}) << e2e::ClickEntriesAround(s.entries);
+    // The toolkit's own closing takes many round trips at this delay, and can outlast the 2 s the
+    // program gives it after a signal: either ending is right here.
+    ::kill(static_cast<pid_t>(Program().processId()), SIGTERM);
+    ASSERT_TRUE(Program().waitForFinished(10000)) << "still running 10 s after SIGTERM";
+    if (Program().exitStatus() == QProcess::NormalExit && Program().exitCode() == 128 + SIGTERM) {
+        ExpectExitCode(128 + SIGTERM);
+        ExpectOnStandardError("ended by SIGTERM: still waiting 2 s after it");
+    }
     EndProgram();
 }

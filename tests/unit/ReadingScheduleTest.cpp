@@ -166,6 +166,11 @@ INSTANTIATE_TEST_SUITE_P(
                {StartRecording(), AnchorAt(0, 5000, 0), DueAt(1, Grid(5010, InFlight)), HeldUpHere(),
                 ClockAt(0, 5220, 1000), AllReadings(), DueAt(1000, {}), WantsClockAt(1000, true),
                 ReclockAt(0, 6000, 1000, 1001), DueAt(1001, Grid(6000, InFlight))}},
+        // Held up for a moment, with readings still in flight: the clock is asked anew, and the
+        // grid goes on meanwhile from the first tick still to come.
+        Script{"AfterAShortHoldUpTheGridGoesOnFromTheTicksToComeAndAsksTheClock",
+               {StartRecording(), AnchorAt(0, 5000, 0), DueAt(1, Grid(5010, InFlight)), HeldUpHere(),
+                WantsClockAt(300, true), AllReadings(), DueAt(300, Grid(5300, InFlight))}},
         // An answer that puts the server's clock behind the reckoning is not followed (it may have
         // been read late) until the clock asked anew says the same.
         Script{"FollowsTheServersClockOnceAskedAnew",
