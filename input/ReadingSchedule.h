@@ -54,7 +54,8 @@ public:
     void AskedClock() { clockAsked_ = true; }
     // Its answer: the server's clock read serverMs for a question sent at sentMs, read at
     // receivedMs. Believed unless it took longer than the readings in flight and a round trip
-    // could hold it (then read late itself, and asked again).
+    // could hold it (then read late itself, or held by a server that stood still: asked again,
+    // with no reading meanwhile, and the next answer believed).
     void Reclocked(uint32_t generation, int64_t serverMs, int64_t sentMs, int64_t receivedMs);
     // The program was held up (or its thread busy): the server's clock is asked anew.
     void HeldUp();

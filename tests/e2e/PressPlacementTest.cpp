@@ -152,7 +152,9 @@ TEST_F(PressPlacement, AClickThenKWhileTheProgramIsHeldUpKeepTheClick)
 
 // A held-up program does not write one moment many times: the pointer moves a pixel every 4 ms
 // (more than once a tick) while the program is stopped for a second; afterwards no entry repeats
-// more than three times in a row, as none would on a path that moves at every tick.
+// more than three times in a row, as none would on a path that moves at every tick. (On a busy
+// machine the walk can itself stand still for a while: it says for how long, and a run as long
+// as that, and a tick, is the pointer's own.)
 TEST_F(PressPlacement, AHoldUpWhileThePointerMovesWritesNoMomentManyTimes)
 {
     StartServer();
@@ -177,23 +179,27 @@ TEST_F(PressPlacement, AHoldUpWhileThePointerMovesWritesNoMomentManyTimes)
     const size_t begin = size_t(first - s.entries.begin());
     const size_t end = size_t(last - s.entries.begin());
     const auto [run, where] = LongestRun(s.entries, begin, end);
-    EXPECT_LE(run, 3u) << run << " entries alike from #" << where << ":\n"
+    const int walkStoodMs = QString::fromLatin1(walk.readAllStandardOutput()).trimmed().toInt();
+    const size_t allowed = std::max<size_t>(3, size_t(walkStoodMs / 10 + 2));
+    EXPECT_LE(run, allowed) << run << " entries alike from #" << where << " (the walk stood still " << walkStoodMs
+                            << " ms at most):\n"
                        << e2e::EntriesBetween(s.entries, where > 3 ? where - 3 : 0, where + run + 3, run + 6);
     EXPECT_GT(walked.entries.size(), from);
 }
 
 // The X server stalled while the program records (its machine busy; SIGSTOP here), a few times:
 // the next recording still starts at once. Before, the readings asked ahead after such stalls held
-// the clock's connection for up to two seconds after "Jdi": the first entry came that late. 0.5 s
-// is fifty ticks, far above the first entry of a fresh program (within a tick or two), and far
-// below what the stalls left behind.
+// the clock's connection for up to two seconds after "Jdi": the first entry came that late. 1 s
+// is far above the first entry of a fresh program (within a tick or two of the click being
+// handled; 0.52 s seen on two cores beside two busy loops), and below what the stalls left
+// behind (1.65 s).
 TEST_F(PressPlacement, AfterTheServerStalledANewRecordingStartsAtOnce)
 {
     StartServer();
     StartProgram();
     StartRecording();
     const pid_t server = ServerProcessId();
-    for (int stall = 0; stall < 5; ++stall) {
+    for (int stall = 0; stall < 8; ++stall) {
         const size_t from = Read().entries.size();
         ::kill(server, SIGSTOP);
         Sleep(300 + 37 * stall);
@@ -207,7 +213,7 @@ TEST_F(PressPlacement, AfterTheServerStalledANewRecordingStartsAtOnce)
     ClickControl("Button1");
     const Snapshot s = WaitFor([before](const Snapshot& now) { return now.entries.size() > before; }, "the next recording's first entry");
     const qint64 firstEntryMs = clock.elapsed();
-    EXPECT_LT(firstEntryMs, 500) << "the first entry came " << firstEntryMs << " ms after the click on Jdi";
+    EXPECT_LT(firstEntryMs, 1000) << "the first entry came " << firstEntryMs << " ms after the click on Jdi";
     XTestTap("key", "k");
     WaitFor(Stopped, "K stops the recording");
 }

@@ -187,7 +187,13 @@ INSTANTIATE_TEST_SUITE_P(
         Script{"AnAnswerOfTheClockReadLateIsAskedAgain",
                {StartRecording(), AnchorAt(0, 5000, 0), DueAt(1, Grid(5010, InFlight)), AllReadings(), DueAt(500, {}),
                 WantsClockAt(500, true), ReclockAt(0, 5500, 500, 1500), DueAt(1500, {}), WantsClockAt(1500, true),
-                ReclockAt(0, 6500, 1500, 1501), DueAt(1501, Grid(6500, InFlight))}}),
+                ReclockAt(0, 6500, 1500, 1501), DueAt(1501, Grid(6500, InFlight))}},
+        // A machine so busy that no answer is read in time: the second late one is believed,
+        // and the recording goes on.
+        Script{"OnAMachineTooBusyToReadAnAnswerInTimeTheSecondIsBelieved",
+               {StartRecording(), AnchorAt(0, 5000, 0), DueAt(1, Grid(5010, InFlight)), AllReadings(), DueAt(500, {}),
+                WantsClockAt(500, true), ReclockAt(0, 5500, 500, 1500), DueAt(1500, {}), WantsClockAt(1500, true),
+                ReclockAt(0, 6000, 1500, 2500), WantsClockAt(2500, false), DueAt(2500, Grid(7500, InFlight))}}),
     [](const testing::TestParamInfo<Script>& info) { return std::string(info.param.name); });
 
 // Whether a reading can be on the connection yet, so that the clock reads the socket only then:

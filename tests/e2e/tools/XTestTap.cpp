@@ -9,7 +9,8 @@
 //   xtest-tap burst STEP...  all the steps at once, in one request batch; a step is move:X,Y,
 //                           click:B (press and release button B), key:NAME (press and release)
 //   xtest-tap walk X Y N MS  moves the pointer N pixels to the right of X, Y, one pixel every MS
-//                           milliseconds, each move flushed on its own
+//                           milliseconds, each move flushed on its own; prints the longest time
+//                           it took between two moves
 // Buttons are physical: under a left-handed pointer mapping button 3 acts as the left one.
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -53,14 +54,30 @@ bool BurstStep(Display* display, const char* step)
     return false;
 }
 
+long long NowMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
+}
+
+// Prints the longest time between two of its moves, in milliseconds: on a busy machine the walk
+// itself can stand still a while.
 void Walk(Display* display, int x, int y, int pixels, int everyMs)
 {
     const timespec pause{everyMs / 1000, long(everyMs % 1000) * 1000000L};
+    long long last = NowMs();
+    long long longest = 0;
     for (int i = 1; i <= pixels; ++i) {
         XTestFakeMotionEvent(display, -1, x + i, y, CurrentTime);
         XFlush(display);
+        const long long now = NowMs();
+        if (i > 1 && now - last > longest)
+            longest = now - last;
+        last = now;
         nanosleep(&pause, nullptr);
     }
+    std::printf("%lld\n", longest);
 }
 
 }  // namespace
