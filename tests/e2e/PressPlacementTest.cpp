@@ -190,9 +190,8 @@ TEST_F(PressPlacement, AHoldUpWhileThePointerMovesWritesNoMomentManyTimes)
 // The X server stalled while the program records (its machine busy; SIGSTOP here), a few times:
 // the next recording still starts at once. Before, the readings asked ahead after such stalls held
 // the clock's connection for up to two seconds after "Jdi": the first entry came that late. 1 s
-// is far above the first entry of a fresh program (within a tick or two of the click being
-// handled; 0.52 s seen on two cores beside two busy loops), and below what the stalls left
-// behind (1.65 s).
+// after the program shows it records is far above the first entry of a fresh program (within a
+// tick or two), leaves room for a busy machine, and is below what the stalls left behind.
 TEST_F(PressPlacement, AfterTheServerStalledANewRecordingStartsAtOnce)
 {
     StartServer();
@@ -208,12 +207,15 @@ TEST_F(PressPlacement, AfterTheServerStalledANewRecordingStartsAtOnce)
     }
     XTestTap("key", "k");
     const size_t before = WaitFor(Stopped, "K stops the recording").entries.size();
+    ClickControl("Button1");
+    // From when the program shows it records: the click's own way to the handler, on a busy
+    // machine, is no part of it.
+    WaitFor(Recording, "the next recording runs");
     QElapsedTimer clock;
     clock.start();
-    ClickControl("Button1");
-    const Snapshot s = WaitFor([before](const Snapshot& now) { return now.entries.size() > before; }, "the next recording's first entry");
+    WaitFor([before](const Snapshot& now) { return now.entries.size() > before; }, "the next recording's first entry");
     const qint64 firstEntryMs = clock.elapsed();
-    EXPECT_LT(firstEntryMs, 1000) << "the first entry came " << firstEntryMs << " ms after the click on Jdi";
+    EXPECT_LT(firstEntryMs, 1000) << "the first entry came " << firstEntryMs << " ms after the recording showed it runs";
     XTestTap("key", "k");
     WaitFor(Stopped, "K stops the recording");
 }
