@@ -28,7 +28,7 @@ int OnIOError(Display*)
 }
 
 int WatchedSocket = -1;
-void (*Drain)() = nullptr;
+void (*DrainConnection)() = nullptr;
 QtMessageHandler ToolkitHandler = nullptr;
 
 // The toolkit's connection can be the first to find the server gone (at start-up, or through a
@@ -43,7 +43,7 @@ void OnToolkitMessage(QtMsgType type, const QMessageLogContext& context, const Q
 
 void WatchWhenTheLoopExists()
 {
-    if (!Drain)
+    if (!DrainConnection)
         return;
     ToolkitHandler = qInstallMessageHandler(OnToolkitMessage);
     // The toolkit installs its own handler for Xlib's fatal errors as it connects; ours goes
@@ -51,8 +51,8 @@ void WatchWhenTheLoopExists()
     QTimer::singleShot(0, [] { XSetIOErrorHandler(OnIOError); });
     auto* notifier = new QSocketNotifier(WatchedSocket, QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, [] {
-        if (Drain)
-            Drain();
+        if (DrainConnection)
+            DrainConnection();
     });
 }
 
@@ -141,7 +141,7 @@ Connection OpenConnection(std::string& error)
 void WatchConnection(int socket, void (*drain)())
 {
     WatchedSocket = socket;
-    Drain = drain;
+    DrainConnection = drain;
 }
 
 Q_COREAPP_STARTUP_FUNCTION(WatchWhenTheLoopExists)

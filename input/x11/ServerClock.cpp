@@ -60,11 +60,11 @@ xcb_sync_waitcondition_t CounterReaches(xcb_sync_counter_t counter, int64_t valu
 }
 
 // The clock's questions at start-up, asked together: one round trip on a far display.
-struct Answers {
+struct OpeningAnswers {
     xcb_sync_initialize_reply_t* sync = nullptr;
     xcb_sync_list_system_counters_reply_t* counters = nullptr;
     xcb_input_xi_query_version_reply_t* xinput = nullptr;
-    ~Answers()
+    ~OpeningAnswers()
     {
         std::free(sync);
         std::free(counters);
@@ -72,7 +72,7 @@ struct Answers {
     }
 };
 
-void Ask(xcb_connection_t* connection, Answers& answers)
+void AskOpeningQuestions(xcb_connection_t* connection, OpeningAnswers& answers)
 {
     const xcb_sync_initialize_cookie_t sync = xcb_sync_initialize(connection, XCB_SYNC_MAJOR_VERSION, XCB_SYNC_MINOR_VERSION);
     const xcb_sync_list_system_counters_cookie_t counters = xcb_sync_list_system_counters(connection);
@@ -107,8 +107,8 @@ std::unique_ptr<ServerClock> ServerClock::Open(const char* displayName, xcb_conn
     const xcb_query_extension_reply_t* sync = xcb_get_extension_data(connection, &xcb_sync_id);
     if (!sync || !sync->present)
         return fail("the X server has no SYNC extension");
-    Answers answers;
-    Ask(connection, answers);
+    OpeningAnswers answers;
+    AskOpeningQuestions(connection, answers);
     if (!answers.sync)
         return fail("the X server's SYNC extension does not answer");
     const xcb_sync_counter_t servertime = answers.counters ? FindSystemCounter(*answers.counters, "SERVERTIME") : XCB_NONE;

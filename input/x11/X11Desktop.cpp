@@ -17,9 +17,10 @@
 // the first reading taken after it, and belongs to that tick. Without it a timer paces the
 // recording, every reading is a round trip on this connection, and the raw events come here.
 //
-// Nothing a click on "Jdi" or "Zastav jdění" does, and nothing an event asks for, waits for the
-// server on this thread: what the desktop must know (the monitors, the pointer's and the devices'
-// button mappings) is asked for when it changes and taken when the answer comes.
+// Where the server's clock paces the recording, nothing a click on "Jdi" or "Zastav jdění" does
+// waits for the server on this thread, nor does an event's handler, but for a new keyboard layout
+// (libxkbcommon reads it in one go): the monitors, the pointer's and the devices' button mappings
+// are asked for when they change and taken when the answer comes.
 //
 // Xlib sets the connection up; what happens at every tick goes through XCB, which owns the event
 // queue: Xlib would read the connection again after every reply and every flush, in vain.
