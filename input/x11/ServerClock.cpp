@@ -348,39 +348,46 @@ void ServerClock::TakeReplies()
 
 void ServerClock::Answer(const Question& question, void* reply)
 {
-    const int64_t now = LocalMs();
     if (question.kind == Question::Keymap) {
         if (reply && listener_ && listening_ && question.generation == listenings_)
             listener_->KeysDown(*static_cast<xcb_query_keymap_reply_t*>(reply));
         std::free(reply);
         return;
     }
-    if (question.kind != Question::Reading) {
-        if (reply) {
-            const int64_t serverMs = ValueOf(static_cast<xcb_sync_query_counter_reply_t*>(reply)->counter_value);
-            if (question.kind == Question::Anchor) {
-                schedule_.Anchor(question.generation, serverMs, question.sentMs, now);
-                // The reading asked right behind it was taken at the same moment.
-                for (Question& asked : asked_) {
-                    if (asked.first && asked.generation == question.generation)
-                        asked.tick = serverMs;
-                }
-            } else if (question.kind == Question::Clock) {
-                schedule_.Clocked(question.generation, serverMs, question.tick, now);
-            } else {
-                schedule_.Reclocked(question.generation, serverMs, question.sentMs, now);
-            }
-        }
-        std::free(reply);
-        TopUp();
+    if (question.kind == Question::Reading) {
+        AnswerReading(question, static_cast<xcb_query_pointer_reply_t*>(reply));
         return;
     }
-    const auto* pointer = static_cast<xcb_query_pointer_reply_t*>(reply);
+    if (reply)
+        AnswerClock(question, ValueOf(static_cast<xcb_sync_query_counter_reply_t*>(reply)->counter_value));
+    std::free(reply);
+    TopUp();
+}
+
+void ServerClock::AnswerClock(const Question& question, int64_t serverMs)
+{
+    const int64_t now = LocalMs();
+    if (question.kind == Question::Clock) {
+        schedule_.Clocked(question.generation, serverMs, question.tick, now);
+    } else if (question.kind == Question::Reclock) {
+        schedule_.Reclocked(question.generation, serverMs, question.sentMs, now);
+    } else {
+        schedule_.Anchor(question.generation, serverMs, question.sentMs, now);
+        // The reading asked right behind it was taken at the same moment.
+        for (Question& asked : asked_) {
+            if (asked.first && asked.generation == question.generation)
+                asked.tick = serverMs;
+        }
+    }
+}
+
+void ServerClock::AnswerReading(const Question& question, xcb_query_pointer_reply_t* pointer)
+{
     const bool tick = schedule_.Arrived(question.generation, question.tick) && pointer;
     Reading reading;
     if (pointer)
         reading = {bool(pointer->same_screen), pointer->root_x, pointer->root_y, pointer->mask, question.tick};
-    std::free(reply);
+    std::free(pointer);
     // The next questions go out before the tick runs, so the server never runs short.
     TopUp();
     if (tick && listener_)

@@ -89,6 +89,8 @@ private:
     void TellEventsBefore(unsigned int sequence);
     struct Question;
     void Answer(const Question& question, void* reply);
+    void AnswerClock(const Question& question, int64_t serverMs);
+    void AnswerReading(const Question& question, xcb_query_pointer_reply_t* pointer);
     void Flush();
 
     struct Question {
