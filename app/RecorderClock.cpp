@@ -6,9 +6,10 @@
 namespace app {
 namespace {
 
-class DesktopClock final : public vcl::TTickSource {
+// The desktop's reading clock as the ticks of a timer.
+class ReadingClockTicks final : public vcl::TTickSource {
 public:
-    explicit DesktopClock(input::ReadingClock& clock) : clock_(clock) {}
+    explicit ReadingClockTicks(input::ReadingClock& clock) : clock_(clock) {}
 
     int Period() const override { return input::ReadingClock::Period; }
     void Start(std::function<void()> tick) override { clock_.Start(std::move(tick)); }
@@ -25,7 +26,7 @@ std::unique_ptr<vcl::TTickSource> DesktopClockTicks()
     input::ReadingClock* clock = input::DesktopClock();
     if (!clock)
         return nullptr;
-    return std::make_unique<DesktopClock>(*clock);
+    return std::make_unique<ReadingClockTicks>(*clock);
 }
 
 }  // namespace app

@@ -15,11 +15,16 @@ public:
     // Readings kept asked for ahead: at least InFlight - Batch of them, and more on a display
     // whose round trip takes longer than that many periods, up to MaxInFlight; topped up a batch
     // at a time, in one write, so that the program writes to the server (and wakes it) once every
-    // Batch ticks. What is in flight when a recording stops still holds the clock's connection
-    // that long: a new recording's first tick can come that many periods late.
+    // Batch ticks. What is in flight when a recording stops is taken back by the clock at once.
     static constexpr int InFlight = 22;
     static constexpr int Batch = 10;
     static constexpr int MaxInFlight = 200;
+    // Batches whose readings were all taken in time, one after another, before the lead that late
+    // batches added shrinks by a batch again: the link got faster, or the load went.
+    static constexpr int OnTimeBatchesToShrink = 10;
+    // Without a look at the clock's connection for longer than this, the program was held up
+    // (stopped, swapped out, starved): the server's clock is asked anew before any reading.
+    static constexpr int64_t HeldUpMs = Batch * Period;
 
     // A new recording. Readings still in flight from an earlier one will be dropped. The caller
     // then asks the server's clock and reports it with Anchor.
@@ -30,16 +35,30 @@ public:
     uint32_t Generation() const { return generation_; }
 
     // The server's clock read serverMs in answer to a question sent at local time sentMs, which
-    // came back at receivedMs (the display's round trip, unless the question waited behind an
-    // earlier recording's readings): the grid starts there. Ignored unless it answers the
-    // current recording's question.
-    void Anchor(uint32_t generation, int64_t serverMs, int64_t sentMs, int64_t receivedMs, bool waited = false);
+    // came back at receivedMs (the display's round trip): the grid starts there, and its first
+    // reading, asked right behind the question, is the grid's first tick. Ignored unless it
+    // answers the current recording's question.
+    void Anchor(uint32_t generation, int64_t serverMs, int64_t sentMs, int64_t receivedMs);
     // The server's clock read serverMs right after taking the reading of lastTick; the answer
-    // came back at local time receivedMs. The clocks are kept in step by it:
-    // a server whose clock runs apart from the local one, or jumps (its machine slept), is
-    // followed within a batch. A reading taken a period or more after its tick asks for a batch
-    // more ahead from then on.
+    // was read at local time receivedMs. An answer read late (the program was busy) makes the
+    // server's clock seem behind, and a grid that followed it would ask for ticks already past:
+    // so an answer that puts the server ahead of the reckoning is followed at once (its machine
+    // slept and its clock jumped), and one that puts it behind asks the clock anew (WantsClock).
+    // A reading taken a period or more after its tick asks for a batch more ahead from then on;
+    // OnTimeBatchesToShrink batches in time, one after another, for a batch less.
     void Clocked(uint32_t generation, int64_t serverMs, int64_t lastTick, int64_t receivedMs);
+    // Whether to ask the server's clock anew at local time nowMs, before more readings: it has not
+    // been heard from lately, the program was held up, or it seemed behind the reckoning.
+    bool WantsClock(int64_t nowMs) const;
+    // The question WantsClock asked for is on its way.
+    void AskedClock() { clockAsked_ = true; }
+    // Its answer: the server's clock read serverMs for a question sent at sentMs, read at
+    // receivedMs. Believed unless it took longer than the readings in flight and a round trip
+    // could hold it (then read late itself, or held by a server that stood still: asked again,
+    // with no reading meanwhile, and the next answer believed).
+    void Reclocked(uint32_t generation, int64_t serverMs, int64_t sentMs, int64_t receivedMs);
+    // The program was held up (or its thread busy): the server's clock is asked anew.
+    void HeldUp();
     // How many readings are kept asked for ahead now.
     int AskedAhead() const;
 
@@ -68,6 +87,8 @@ private:
     // taking the way there and back to be equally long: the server's clock stood at the last
     // reading of it when the answer left, half a round trip before it came back.
     int64_t ServerAtArrival(int64_t nowMs) const { return nowMs - answerAfter_ + roundTrip_; }
+    bool HeardLately(int64_t nowMs) const;
+    void CountLateness(bool late);
 
     uint32_t generation_ = 0;
     bool running_ = false;
@@ -79,6 +100,10 @@ private:
     int64_t roundTrip_ = 0;
     int64_t clockedAt_ = 0;  // local time of the last answer that told the server's clock
     int lateBatches_ = 0;
+    int onTimeBatches_ = 0;
+    bool clockWanted_ = false;  // the server's clock seemed behind, or the program was held up
+    bool heldUp_ = false;       // no readings until the clock is heard anew (its answer came late)
+    bool clockAsked_ = false;
     int64_t next_ = 0;  // the next tick to ask for
     int64_t lastGiven_ = 0;
     int inFlight_ = 0;

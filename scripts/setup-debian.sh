@@ -9,7 +9,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev
-          libx11-dev libxtst-dev libxi-dev libxrandr-dev libx11-xcb-dev libxcb-xtest0-dev libxcb-xinput-dev libxcb-sync-dev
+          libx11-dev libxtst-dev libxi-dev libxrandr-dev libx11-xcb-dev libxcb-xtest0-dev libxcb-xinput-dev libxcb-sync-dev libxcb-randr0-dev
           libxcb-shm0-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev
           fonts-liberation2 dpkg-dev)
 if [[ " $* " == *" test "* ]]; then

@@ -1,12 +1,15 @@
 #include "input/x11/ServerClock.h"
 
+#include "input/x11/StreamOrder.h"
 #include "input/x11/SystemCounters.h"
+#include "input/x11/XInputVersion.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QTimer>
 
 #include <xcb/xcbext.h>
+#include <xcb/xinput.h>
 
 #include <algorithm>
 #include <chrono>
@@ -43,9 +46,52 @@ xcb_window_t RootOf(xcb_connection_t* connection, int screenNumber)
     return screen.rem > 0 ? screen.data->root : XCB_NONE;
 }
 
+// "counter >= value", with no CounterNotify events: the reply after the await is all the clock
+// needs.
+xcb_sync_waitcondition_t CounterReaches(xcb_sync_counter_t counter, int64_t value)
+{
+    xcb_sync_waitcondition_t condition{};
+    condition.trigger.counter = counter;
+    condition.trigger.wait_type = XCB_SYNC_VALUETYPE_ABSOLUTE;
+    condition.trigger.wait_value = SyncValue(value);
+    condition.trigger.test_type = XCB_SYNC_TESTTYPE_POSITIVE_COMPARISON;
+    condition.event_threshold = SyncValue(std::numeric_limits<int64_t>::max());
+    return condition;
+}
+
+// The clock's questions at start-up, asked together: one round trip on a far display.
+struct OpeningAnswers {
+    xcb_sync_initialize_reply_t* sync = nullptr;
+    xcb_sync_list_system_counters_reply_t* counters = nullptr;
+    xcb_input_xi_query_version_reply_t* xinput = nullptr;
+    ~OpeningAnswers()
+    {
+        std::free(sync);
+        std::free(counters);
+        std::free(xinput);
+    }
+};
+
+void AskOpeningQuestions(xcb_connection_t* connection, OpeningAnswers& answers)
+{
+    const xcb_sync_initialize_cookie_t sync = xcb_sync_initialize(connection, XCB_SYNC_MAJOR_VERSION, XCB_SYNC_MINOR_VERSION);
+    const xcb_sync_list_system_counters_cookie_t counters = xcb_sync_list_system_counters(connection);
+    // Raw events during other programs' grabs come only to a client that announces 2.1 or later.
+    const xcb_query_extension_reply_t* xi = xcb_get_extension_data(connection, &xcb_input_id);
+    const bool hasXInput = xi && xi->present;
+    xcb_input_xi_query_version_cookie_t xinput{};
+    if (hasXInput)
+        xinput = xcb_input_xi_query_version(connection, AnnouncedXInputMajor, AnnouncedXInputMinor);
+    answers.sync = xcb_sync_initialize_reply(connection, sync, nullptr);
+    answers.counters = xcb_sync_list_system_counters_reply(connection, counters, nullptr);
+    if (hasXInput)
+        answers.xinput = xcb_input_xi_query_version_reply(connection, xinput, nullptr);
+}
+
 }  // namespace
 
-std::unique_ptr<ServerClock> ServerClock::Open(const char* displayName, void (*lost)(), std::string& why)
+std::unique_ptr<ServerClock> ServerClock::Open(const char* displayName, xcb_connection_t* control, void (*lost)(),
+                                               std::string& why)
 {
     int screenNumber = 0;
     xcb_connection_t* connection = xcb_connect(displayName, &screenNumber);
@@ -56,38 +102,51 @@ std::unique_ptr<ServerClock> ServerClock::Open(const char* displayName, void (*l
     };
     if (xcb_connection_has_error(connection))
         return fail("the X server refuses a second connection, for the clock of the recording");
+    xcb_prefetch_extension_data(connection, &xcb_sync_id);
+    xcb_prefetch_extension_data(connection, &xcb_input_id);
     const xcb_query_extension_reply_t* sync = xcb_get_extension_data(connection, &xcb_sync_id);
     if (!sync || !sync->present)
         return fail("the X server has no SYNC extension");
-    xcb_sync_initialize_reply_t* version = xcb_sync_initialize_reply(
-        connection, xcb_sync_initialize(connection, XCB_SYNC_MAJOR_VERSION, XCB_SYNC_MINOR_VERSION), nullptr);
-    std::free(version);
-    if (!version)
+    OpeningAnswers answers;
+    AskOpeningQuestions(connection, answers);
+    if (!answers.sync)
         return fail("the X server's SYNC extension does not answer");
-    xcb_sync_list_system_counters_reply_t* counters =
-        xcb_sync_list_system_counters_reply(connection, xcb_sync_list_system_counters(connection), nullptr);
-    const xcb_sync_counter_t servertime = counters ? FindSystemCounter(*counters, "SERVERTIME") : XCB_NONE;
-    std::free(counters);
+    const xcb_sync_counter_t servertime = answers.counters ? FindSystemCounter(*answers.counters, "SERVERTIME") : XCB_NONE;
     if (servertime == XCB_NONE)
         return fail("the X server has no SERVERTIME counter");
+    if (!answers.xinput || answers.xinput->major_version < 2)
+        return fail("the X server's XInput 2 does not answer the clock's connection");
     const xcb_window_t root = RootOf(connection, screenNumber);
     if (root == XCB_NONE)
         return fail("the X server has no such screen");
-    return std::unique_ptr<ServerClock>(new ServerClock(connection, root, servertime, lost));
+    // The other connection sets the counter: it needs SYNC's number there too.
+    const xcb_query_extension_reply_t* controlSync = xcb_get_extension_data(control, &xcb_sync_id);
+    if (!controlSync || !controlSync->present)
+        return fail("the X server has no SYNC extension");
+    const xcb_sync_counter_t takeBack = xcb_generate_id(connection);
+    xcb_sync_create_counter(connection, takeBack, SyncValue(0));
+    return std::unique_ptr<ServerClock>(new ServerClock(connection, root, servertime, takeBack, control, lost));
 }
 
-ServerClock::ServerClock(xcb_connection_t* connection, xcb_window_t root, xcb_sync_counter_t servertime, void (*lost)())
+ServerClock::ServerClock(xcb_connection_t* connection, xcb_window_t root, xcb_sync_counter_t servertime,
+                         xcb_sync_counter_t takeBack, xcb_connection_t* control, void (*lost)())
     : connection_(connection)
     , root_(root)
     , servertime_(servertime)
+    , takeBack_(takeBack)
+    , control_(control)
     , lost_(lost)
 {
+    Flush();
 }
 
 ServerClock::~ServerClock()
 {
     delete notifier_.data();
     delete recheck_.data();
+    for (xcb_generic_event_t* event : held_)
+        std::free(event);
+    // The counter goes with the connection.
     xcb_disconnect(connection_);
 }
 
@@ -103,52 +162,139 @@ void ServerClock::Watch()
     QObject::connect(recheck_.data(), &QTimer::timeout, [this] { TakeReplies(); });
 }
 
-void ServerClock::Start(ReadingHandler onReading)
+void ServerClock::Flush()
 {
-    Watch();
-    onReading_ = std::move(onReading);
-    const uint32_t generation = schedule_.Start();
-    // The grid starts where the server's clock stands. Awaits of an earlier start may still be
-    // held on the connection: the answer comes after the last of them, so the new grid starts
-    // after the old one's last tick and never waits behind it.
-    const bool waited =
-        std::any_of(asked_.begin(), asked_.end(), [](const Question& asked) { return asked.kind == Question::Reading; });
-    const unsigned int sequence = xcb_sync_query_counter(connection_, servertime_).sequence;
-    asked_.push_back({Question::Anchor, generation, 0, LocalMs(), sequence, waited});
     if (xcb_flush(connection_) <= 0)
         lost_();
+}
+
+void ServerClock::Start()
+{
+    Watch();
+    const uint32_t generation = schedule_.Start();
+    // The first question goes first, and nothing waits on this thread after it: its round trip
+    // is the display's, which sets how far ahead the readings are asked for.
+    const int64_t sentMs = LocalMs();
+    const unsigned int sequence = xcb_sync_query_counter(connection_, servertime_).sequence;
+    asked_.push_back({Question::Anchor, generation, 0, sentMs, sequence});
+    firstAsked_ = false;
+    lastLookMs_ = sentMs;
+    if (listening_)
+        AskReading(0, true);
+    Flush();
 }
 
 void ServerClock::Stop()
 {
+    const bool inFlight =
+        std::any_of(asked_.begin(), asked_.end(), [](const Question& asked) { return asked.kind == Question::Reading; });
     schedule_.Stop();
+    firstAsked_ = true;
     if (recheck_)
         recheck_->stop();
+    if (!inFlight)
+        return;
+    // Lets every await still held go; their readings come back at once and are dropped.
+    xcb_sync_set_counter(control_, takeBack_, SyncValue(++takenBack_));
+    if (xcb_flush(control_) <= 0)
+        lost_();
+}
+
+void ServerClock::Listen(bool listening)
+{
+    if (listening == listening_)
+        return;
+    listening_ = listening;
+    ++listenings_;
+    struct {
+        xcb_input_event_mask_t head;
+        uint32_t bits;
+    } mask{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, 0};
+    if (listening) {
+        mask.bits = XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS |
+                    XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE;
+    }
+    // An empty mask asks for none.
+    xcb_input_xi_select_events(connection_, root_, 1, &mask.head);
+    if (listening) {
+        // Unheard, a release would leave a key down for good: from here on the keys are down as
+        // the keyboard has them, and then as raw events tell.
+        const unsigned int sequence = xcb_query_keymap(connection_).sequence;
+        asked_.push_back({Question::Keymap, listenings_, 0, LocalMs(), sequence});
+        if (schedule_.Running() && !firstAsked_)
+            AskReading(0, true);
+    } else {
+        for (xcb_generic_event_t* event : held_)
+            std::free(event);
+        held_.clear();
+    }
+    Flush();
+}
+
+void ServerClock::AskReading(int64_t tick, bool first)
+{
+    const xcb_sync_waitcondition_t conditions[] = {CounterReaches(servertime_, tick),
+                                                   CounterReaches(takeBack_, takenBack_ + 1)};
+    // The grid's first reading is taken right behind the question of the clock's value: no await.
+    if (!first)
+        xcb_sync_await(connection_, 2, conditions);
+    const unsigned int sequence = xcb_query_pointer(connection_, root_).sequence;
+    Question question{Question::Reading, schedule_.Generation(), tick, LocalMs(), sequence};
+    question.first = first;
+    asked_.push_back(question);
+    firstAsked_ = firstAsked_ || first;
+}
+
+void ServerClock::AskClock(int kind, int64_t tick, int64_t sentMs)
+{
+    const unsigned int sequence = xcb_sync_query_counter(connection_, servertime_).sequence;
+    asked_.push_back({Question::Kind(kind), schedule_.Generation(), tick, sentMs, sequence});
 }
 
 void ServerClock::TopUp()
 {
-    const std::vector<int64_t> due = schedule_.Due(LocalMs());
-    if (due.empty())
-        return;
-    const int64_t sentMs = LocalMs();
-    for (int64_t tick : due) {
-        xcb_sync_waitcondition_t condition{};
-        condition.trigger.counter = servertime_;
-        condition.trigger.wait_type = XCB_SYNC_VALUETYPE_ABSOLUTE;
-        condition.trigger.wait_value = SyncValue(tick);
-        condition.trigger.test_type = XCB_SYNC_TESTTYPE_POSITIVE_COMPARISON;
-        // No CounterNotify events: the reply is all the clock needs.
-        condition.event_threshold = SyncValue(std::numeric_limits<int64_t>::max());
-        xcb_sync_await(connection_, 1, &condition);
-        const unsigned int sequence = xcb_query_pointer(connection_, root_).sequence;
-        asked_.push_back({Question::Reading, schedule_.Generation(), tick, sentMs, sequence});
+    const int64_t now = LocalMs();
+    const bool reclock = schedule_.WantsClock(now);
+    if (reclock) {
+        AskClock(Question::Reclock, 0, now);
+        schedule_.AskedClock();
     }
+    const std::vector<int64_t> due = schedule_.Due(now);
+    for (int64_t tick : due)
+        AskReading(tick, false);
     // Where the server's clock stands after the batch's last reading, to keep in step with it.
-    const unsigned int sequence = xcb_sync_query_counter(connection_, servertime_).sequence;
-    asked_.push_back({Question::Clock, schedule_.Generation(), due.back(), sentMs, sequence});
-    if (xcb_flush(connection_) <= 0)
-        lost_();
+    if (!due.empty())
+        AskClock(Question::Clock, due.back(), now);
+    if (reclock || !due.empty())
+        Flush();
+}
+
+void ServerClock::HoldEvents(bool read)
+{
+    for (xcb_generic_event_t* event = read ? xcb_poll_for_event(connection_) : xcb_poll_for_queued_event(connection_);
+         event; event = xcb_poll_for_queued_event(connection_)) {
+        // Only raw input is the program's. The server sends some events to every client
+        // (MappingNotify when the pointer's buttons or the keyboard are mapped anew), and an
+        // await that fails sends an error, which the reply after it stands in for: all dropped.
+        // They must be read off the socket all the same, or its readiness wakes the event loop
+        // again and again.
+        if (listening_ && (event->response_type & 0x7f) == XCB_GE_GENERIC)
+            held_.push_back(event);
+        else
+            std::free(event);
+    }
+}
+
+void ServerClock::TellEventsBefore(unsigned int sequence)
+{
+    // A nested event loop run by a listener can come back here: each event leaves first.
+    while (!held_.empty() && EventBeforeReply(held_.front()->full_sequence, sequence)) {
+        xcb_generic_event_t* event = held_.front();
+        held_.pop_front();
+        if (listener_)
+            listener_->Heard(*event);
+        std::free(event);
+    }
 }
 
 void ServerClock::TakeReplies()
@@ -159,15 +305,18 @@ void ServerClock::TakeReplies()
     // The socket is read when a reply is looked for and not yet in: by the first look, which the
     // socket's readiness (or the recheck) brought here, and by a later one only while its reading
     // can have come by the schedule's reckoning. A reply still on its way makes the socket ready
-    // again when it comes. The reckoning can be wrong: when the program was held up, a clock's
-    // answer taken late makes the server's clock seem behind, while one read brought in every
-    // reply asked for. Nothing would then wake the clock again, so a look that stops on the
-    // reckoning is followed by another a few periods later unless a reply comes first.
+    // again when it comes. The reckoning can be wrong (the server's clock ran apart), so a look
+    // that stops on the reckoning is followed by another a few periods later unless a reply comes
+    // first.
+    const int64_t now = LocalMs();
+    if (schedule_.Running() && now - lastLookMs_ > ReadingSchedule::HeldUpMs)
+        schedule_.HeldUp();
+    lastLookMs_ = now;
     bool looked = false;
     bool reckoned = false;
     while (!asked_.empty()) {
         const Question question = asked_.front();
-        if (looked && question.kind != Question::Anchor &&
+        if (looked && question.kind == Question::Reading &&
             !schedule_.MayHaveCome(question.generation, question.tick, LocalMs())) {
             reckoned = true;
             break;
@@ -179,28 +328,10 @@ void ServerClock::TakeReplies()
             break;
         asked_.pop_front();
         std::free(error);
-        if (question.kind != Question::Reading) {
-            if (reply) {
-                const int64_t serverMs = ValueOf(static_cast<xcb_sync_query_counter_reply_t*>(reply)->counter_value);
-                if (question.kind == Question::Anchor)
-                    schedule_.Anchor(question.generation, serverMs, question.sentMs, LocalMs(), question.waited);
-                else
-                    schedule_.Clocked(question.generation, serverMs, question.tick, LocalMs());
-            }
-            std::free(reply);
-            TopUp();
-            continue;
-        }
-        const auto* pointer = static_cast<xcb_query_pointer_reply_t*>(reply);
-        const bool tick = schedule_.Arrived(question.generation, question.tick) && pointer;
-        Reading reading;
-        if (pointer)
-            reading = {bool(pointer->same_screen), pointer->root_x, pointer->root_y, pointer->mask, question.tick};
-        std::free(reply);
-        // The next questions go out before the tick runs, so the server never runs short.
-        TopUp();
-        if (tick && onReading_)
-            onReading_(reading);
+        // Everything the server sent before the reply has been read off the socket with it.
+        HoldEvents(false);
+        TellEventsBefore(question.sequence);
+        Answer(question, reply);
     }
     if (recheck_) {
         if (reckoned)
@@ -208,17 +339,59 @@ void ServerClock::TakeReplies()
         else
             recheck_->stop();
     }
-    // Nothing asks for events here, yet the server sends some to every client (MappingNotify when
-    // the pointer's buttons or the keyboard are mapped anew), and an await that fails sends an
-    // error, which the reply after it stands in for: all are dropped. They must be read off the
-    // socket, or its readiness wakes the event loop again and again; a look for a reply above
-    // has read it, and without one (while no recording runs) it is read here. An end of the
-    // connection is found the same way.
-    for (xcb_generic_event_t* event = looked ? xcb_poll_for_queued_event(connection_) : xcb_poll_for_event(connection_);
-         event; event = xcb_poll_for_queued_event(connection_))
-        std::free(event);
+    // Events after the last reply wait for the reading they belong to. Without a look for a reply
+    // (while no recording runs) the socket is read here; an end of the connection is found so.
+    HoldEvents(!looked);
     if (xcb_connection_has_error(connection_))
         lost_();
+}
+
+void ServerClock::Answer(const Question& question, void* reply)
+{
+    if (question.kind == Question::Keymap) {
+        if (reply && listener_ && listening_ && question.generation == listenings_)
+            listener_->KeysDown(*static_cast<xcb_query_keymap_reply_t*>(reply));
+        std::free(reply);
+        return;
+    }
+    if (question.kind == Question::Reading) {
+        AnswerReading(question, static_cast<xcb_query_pointer_reply_t*>(reply));
+        return;
+    }
+    if (reply)
+        AnswerClock(question, ValueOf(static_cast<xcb_sync_query_counter_reply_t*>(reply)->counter_value));
+    std::free(reply);
+    TopUp();
+}
+
+void ServerClock::AnswerClock(const Question& question, int64_t serverMs)
+{
+    const int64_t now = LocalMs();
+    if (question.kind == Question::Clock) {
+        schedule_.Clocked(question.generation, serverMs, question.tick, now);
+    } else if (question.kind == Question::Reclock) {
+        schedule_.Reclocked(question.generation, serverMs, question.sentMs, now);
+    } else {
+        schedule_.Anchor(question.generation, serverMs, question.sentMs, now);
+        // The reading asked right behind it was taken at the same moment.
+        for (Question& asked : asked_) {
+            if (asked.first && asked.generation == question.generation)
+                asked.tick = serverMs;
+        }
+    }
+}
+
+void ServerClock::AnswerReading(const Question& question, xcb_query_pointer_reply_t* pointer)
+{
+    const bool tick = schedule_.Arrived(question.generation, question.tick) && pointer;
+    Reading reading;
+    if (pointer)
+        reading = {bool(pointer->same_screen), pointer->root_x, pointer->root_y, pointer->mask, question.tick};
+    std::free(pointer);
+    // The next questions go out before the tick runs, so the server never runs short.
+    TopUp();
+    if (tick && listener_)
+        listener_->Tick(reading);
 }
 
 }  // namespace input

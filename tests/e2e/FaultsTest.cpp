@@ -149,22 +149,31 @@ TEST_F(Faults, LosingTheXServerEndsWithOneLineAndNonZeroCode)
 
 TEST_F(Faults, WithoutAnXDisplayItSaysWhatItNeeds)
 {
-    const std::pair<const char*, const char*> rows[] = {
-        {"", "mivoro-toy: needs an X11 display, and DISPLAY is not set\n"},
-        {":4095", "mivoro-toy: needs an X11 display, and cannot open :4095\n"},
+    struct Row {
+        const char* display;
+        const char* wayland;  // WAYLAND_DISPLAY, when set
+        const char* message;
     };
-    for (const auto& [display, message] : rows) {
+    const Row rows[] = {
+        {"", "", "mivoro-toy: needs an X11 display, and DISPLAY is not set\n"},
+        {":4095", "", "mivoro-toy: needs an X11 display, and cannot open :4095\n"},
+        // A Wayland session without XWayland: one line, which says what is missing.
+        {"", "wayland-0", "mivoro-toy: needs an X11 display (XWayland, under Wayland), and DISPLAY is not set\n"},
+    };
+    for (const Row& row : rows) {
         QProcess program;
         Prepare(program);
         QProcessEnvironment environment = program.processEnvironment();
-        if (*display)
-            environment.insert("DISPLAY", display);
+        if (*row.display)
+            environment.insert("DISPLAY", row.display);
+        if (*row.wayland)
+            environment.insert("WAYLAND_DISPLAY", row.wayland);
         program.setProcessEnvironment(environment);
         program.start(ProgramPath(), {});
-        ASSERT_TRUE(program.waitForFinished(10000)) << display;
-        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << display;
-        EXPECT_EQ(program.exitCode(), 1) << display;
-        EXPECT_EQ(QString::fromLocal8Bit(program.readAllStandardError()), message) << display;
+        ASSERT_TRUE(program.waitForFinished(10000)) << row.display;
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << row.display;
+        EXPECT_EQ(program.exitCode(), 1) << row.display;
+        EXPECT_EQ(QString::fromLocal8Bit(program.readAllStandardError()), row.message) << row.display << " " << row.wayland;
     }
 }
 

@@ -359,7 +359,7 @@ void Session::StartWindowManager()
     ASSERT_EQ(RunStatus(BuildDir() + QStringLiteral("/tests/e2e/wm-state"), {}), 0) << "openbox does not manage the screen";
 }
 
-void Session::StartProgram(const QStringList& extraEnvironment)
+void Session::StartProgram(const QStringList& extraEnvironment, int startTimeoutMs)
 {
     LaunchProgram(ProgramPath(), {},
                   QStringList{QStringLiteral("LD_PRELOAD=") + BuildDir() + QStringLiteral("/tests/e2e/libmivoro_probe.so"),
@@ -367,7 +367,8 @@ void Session::StartProgram(const QStringList& extraEnvironment)
                       extraEnvironment);
     if (HasFatalFailure())
         return;
-    WaitFor([](const Snapshot& s) { return s.Has("Form1") && s.windows.at("Form1").visible; }, "the main window shows");
+    WaitFor([](const Snapshot& s) { return s.Has("Form1") && s.windows.at("Form1").visible; }, "the main window shows",
+            startTimeoutMs);
 }
 
 void Session::LaunchProgram(const QString& executable, const QStringList& arguments, const QStringList& extraEnvironment)
@@ -420,6 +421,11 @@ void Session::StopServer()
 {
     server_->terminate();
     server_->waitForFinished(5000);
+}
+
+pid_t Session::ServerProcessId() const
+{
+    return static_cast<pid_t>(server_->processId());
 }
 
 void Session::EndProgram()

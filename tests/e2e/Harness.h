@@ -164,8 +164,9 @@ protected:
     // Starts Debian's openbox on the server and waits until it runs and manages the screen.
     void StartWindowManager();
     // Starts the program and waits until its main window shows; extraEnvironment holds
-    // "NAME=value" pairs the test wants set beside the session's own environment.
-    void StartProgram(const QStringList& extraEnvironment = {});
+    // "NAME=value" pairs the test wants set beside the session's own environment. On a display
+    // far away the toolkit's start-up alone takes many round trips: a longer wait for it.
+    void StartProgram(const QStringList& extraEnvironment = {}, int startTimeoutMs = 30000);
     // Starts another executable as the program, without waiting for any window.
     void LaunchProgram(const QString& executable, const QStringList& arguments, const QStringList& extraEnvironment = {});
     QString Display() const { return display_; }
@@ -193,6 +194,8 @@ protected:
     void Prepare(QProcess& process) const;
     // Ends the X server under the program's feet.
     void StopServer();
+    // The X server's process, to hold it up (SIGSTOP) as a busy machine would.
+    pid_t ServerProcessId() const;
 
     // Runs a command on the private display; fails the test when it fails.
     QString Run(const QString& program, const QStringList& arguments, int timeoutMs = 10000);

@@ -234,7 +234,9 @@ protected:
     void StartProgramBehindProxy(int delayMs, int refuse = 0)
     {
         const QString display = StartDelayProxy(delayMs, refuse);
-        StartProgram({"DISPLAY=" + display, "MIVORO_PROBE_ENTRIES_WHILE=" + ScratchPath("list-entries")});
+        // The toolkit's start-up takes about ninety round trips.
+        StartProgram({"DISPLAY=" + display, "MIVORO_PROBE_ENTRIES_WHILE=" + ScratchPath("list-entries")},
+                     30000 + 200 * 2 * delayMs);
     }
     // Jdi, then, from when the recording runs, the pointer along a row for that long, then K;
     // the recording once it has stopped.
@@ -289,5 +291,47 @@ TEST_F(SlowDisplayRecording, OnAServerThatRefusesTheClocksConnectionRecordsByTim
     const Snapshot s = Record(1000);
     EXPECT_GE(s.entries.size(), 30u);
     EXPECT_EQ(ProgramErrors().count("recording is paced by a timer"), 1) << ProgramErrors().toStdString();
+    EndProgram();
+}
+
+// A display 150 ms away each way. Of the program's own, nothing waits for the server between the
+// click on "Jdi" and the clock's first question, and the grid's first reading comes right behind
+// the answer to it: one round trip, 0.3 s, after the handler runs (measured without the probe).
+// The toolkit takes 0.8 s of its own to hand the click to the handler at this delay, and the probe
+// some more to show what it sees: the first entry shows about 3 s after the click, where five
+// round trips on the window's thread before the first question put it near 5 s. 4 s lies between,
+// a second from either. A click one second after the recording shows, long after the server's
+// ticks have begun, is recorded once, where it was made: the server takes the reading of the tick
+// after it within 10 ms, wherever the program is, and the pointer moves on only 200 ms (twenty
+// ticks) later, as a person's hand would.
+TEST_F(SlowDisplayRecording, OnADisplay150MsAwayTheFirstEntryComesAtOnceAndAClickASecondInIsRecordedAtItsSpot)
+{
+    StartServer();
+    QFile(ScratchPath("list-entries")).open(QIODevice::WriteOnly);
+    StartProgramBehindProxy(150);
+    const QPoint jdi = ControlCentre("Button1");
+    Xdotool({"mousemove", QString::number(jdi.x()), QString::number(jdi.y())});
+    QElapsedTimer clock;
+    clock.start();
+    Xdotool({"click", "1"});
+    WaitFor([](const Snapshot& s) { return !s.entries.empty(); }, "the first entry");
+    const qint64 firstEntryMs = clock.elapsed();
+    EXPECT_LT(firstEntryMs, 4000) << "the first entry came " << firstEntryMs << " ms after the click on Jdi";
+    Sleep(1000);
+    QuickClick({400, 400});
+    Sleep(200);
+    Xdotool({"mousemove", "700", "600"});
+    WaitFor([](const Snapshot& s) { return !s.entries.empty() && s.entries.back() == "700,600"; }, "a tick at 700,600");
+    XTestTap("key", "k");
+    const Snapshot s = WaitFor(Stopped, "K stops the recording");
+    EXPECT_EQ(e2e::ClickEntries(s.entries), std::vector<std::string>{"400,400lklik"}) << e2e::ClickEntriesAround(s.entries);
+    // The toolkit's own closing takes many round trips at this delay, and can outlast the 2 s the
+    // program gives it after a signal: either ending is right here.
+    ::kill(static_cast<pid_t>(Program().processId()), SIGTERM);
+    ASSERT_TRUE(Program().waitForFinished(10000)) << "still running 10 s after SIGTERM";
+    if (Program().exitStatus() == QProcess::NormalExit && Program().exitCode() == 128 + SIGTERM) {
+        ExpectExitCode(128 + SIGTERM);
+        ExpectOnStandardError("ended by SIGTERM: still waiting 2 s after it");
+    }
     EndProgram();
 }

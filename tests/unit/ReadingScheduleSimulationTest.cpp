@@ -2,8 +2,9 @@
 // there, wait in the connection's order behind earlier awaits, and each await holds until the
 // server's clock reaches its tick; answers take their way back. The server's clock can run apart
 // from the local one, or stop while its machine sleeps. The clock's own bookkeeping
-// (input/x11/ServerClock.cpp) is played here as it works: a batch of readings, then the clock's
-// value, in one write.
+// (input/x11/ServerClock.cpp) is played here as it works: the clock's value with the grid's first
+// reading right behind it; then a batch of readings, then the clock's value, in one write; and the
+// clock's value asked anew whenever the schedule wants it.
 #include "input/ReadingSchedule.h"
 
 #include <gtest/gtest.h>
@@ -103,7 +104,7 @@ std::vector<Given> Record(const Link& link)
     SimulatedServer server(link);
     ReadingSchedule schedule;
     struct Asked {
-        enum { Anchor, Reading, Clock } kind;
+        enum { Anchor, Reading, Clock, Reclock } kind;
         uint32_t generation;
         int64_t tick;
         int64_t sentMs;
@@ -111,6 +112,11 @@ std::vector<Given> Record(const Link& link)
     std::vector<Asked> asked;
     std::vector<Given> given;
     auto topUp = [&](int64_t now) {
+        if (schedule.WantsClock(now)) {
+            asked.push_back({Asked::Reclock, schedule.Generation(), 0, now});
+            server.Send(now, SimulatedServer::Kind::Counter, 0, int(asked.size() - 1));
+            schedule.AskedClock();
+        }
         const std::vector<int64_t> due = schedule.Due(now);
         for (int64_t tick : due) {
             server.Send(now, SimulatedServer::Kind::Await, tick, -1);
@@ -125,13 +131,19 @@ std::vector<Given> Record(const Link& link)
     const uint32_t generation = schedule.Start();
     asked.push_back({Asked::Anchor, generation, 0, 0});
     server.Send(0, SimulatedServer::Kind::Counter, 0, 0);
+    asked.push_back({Asked::Reading, generation, 0, 0});
+    server.Send(0, SimulatedServer::Kind::Reading, 0, 1);
     for (int64_t now = 0; now < link.durationMs; ++now) {
         server.Serve(now);
         SimulatedServer::Answer answer;
         while (server.Answered(now, answer)) {
             const Asked& question = asked.at(size_t(answer.tag));
             switch (question.kind) {
-            case Asked::Anchor: schedule.Anchor(question.generation, answer.serverMs, question.sentMs, now); break;
+            case Asked::Anchor:
+                schedule.Anchor(question.generation, answer.serverMs, question.sentMs, now);
+                asked.at(1).tick = answer.serverMs;
+                break;
+            case Asked::Reclock: schedule.Reclocked(question.generation, answer.serverMs, question.sentMs, now); break;
             case Asked::Clock:
                 schedule.Clocked(question.generation, answer.serverMs, question.tick, now);
                 break;
@@ -163,7 +175,9 @@ TEST_P(RecordingOverALink, GivesAReadingAtEveryTickTakenAtItsTick)
     for (size_t i = 0; i < given.size(); ++i) {
         if (given[i].takenMs > given[i].tick + 2)
             ++late;
-        if (i > 0)
+        // The grid's first reading is taken with the clock's first answer, a round trip before the
+        // readings asked for once that answer has come.
+        if (i > 1)
             longestWait = std::max(longestWait, given[i].localMs - given[i - 1].localMs);
     }
     EXPECT_GE(double(given.size()), 0.98 * double(ticks)) << given.size() << " readings of " << ticks << " ticks";

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,12 +23,13 @@ Ticks Grid(int64_t first, int count)
 // One step of a script, on a local clock in milliseconds. `start` names a recording by the
 // order of its Start (0 the first).
 struct ScheduleStep {
-    enum Op { Start, Stop, Anchor, Clock, Due, Arrived, ArrivedAll } op;
+    enum Op { Start, Stop, Anchor, Clock, Due, Arrived, ArrivedAll, WantsClock, Reclock, HeldUp } op;
     int start = 0;
     int64_t server = 0;  // Anchor, Clock: the clock's value; Arrived: the tick
-    int64_t local = 0;   // Anchor: when the question was sent; Clock: when the answer came; Due: now
+    int64_t local = 0;   // Anchor, Reclock: when the question was sent; Clock: when the answer came; Due: now
     Ticks due = {};      // Due: what is to be asked for
-    bool tick = false;   // Arrived: whether it is a tick
+    bool tick = false;   // Arrived: whether it is a tick; WantsClock: whether it wants the clock
+    int64_t received = 0;  // Reclock: when the answer came
 };
 
 ScheduleStep StartRecording() { return {ScheduleStep::Start}; }
@@ -39,6 +41,15 @@ ScheduleStep DueAt(int64_t now, Ticks due) { return {ScheduleStep::Due, 0, 0, no
 ScheduleStep Reading(int start, int64_t tick, bool isTick) { return {ScheduleStep::Arrived, start, tick, 0, {}, isTick}; }
 // Every reading asked for so far comes back, each a tick of its recording.
 ScheduleStep AllReadings() { return {ScheduleStep::ArrivedAll}; }
+// Whether the schedule wants the server's clock asked anew at local time now; when it does, it is.
+ScheduleStep WantsClockAt(int64_t now, bool wants) { return {ScheduleStep::WantsClock, 0, 0, now, {}, wants}; }
+// The clock asked anew at local sentAt read server, and the answer came at receivedAt.
+ScheduleStep ReclockAt(int start, int64_t server, int64_t sentAt, int64_t receivedAt)
+{
+    return {ScheduleStep::Reclock, start, server, sentAt, {}, false, receivedAt};
+}
+// The program was held up.
+ScheduleStep HeldUpHere() { return {ScheduleStep::HeldUp}; }
 
 constexpr int InFlight = ReadingSchedule::InFlight;
 constexpr int Batch = ReadingSchedule::Batch;
@@ -89,6 +100,15 @@ TEST_P(ReadingScheduleScripts, AsksForAndGivesTheTicksOfItsGrid)
                 EXPECT_TRUE(schedule.Arrived(generation, tick)) << "tick " << tick;
             asked.clear();
             break;
+        case ScheduleStep::WantsClock:
+            EXPECT_EQ(schedule.WantsClock(step.local), step.tick);
+            if (schedule.WantsClock(step.local))
+                schedule.AskedClock();
+            break;
+        case ScheduleStep::Reclock:
+            schedule.Reclocked(generations.at(size_t(step.start)), step.server, step.local, step.received);
+            break;
+        case ScheduleStep::HeldUp: schedule.HeldUp(); break;
         }
     }
 }
@@ -133,16 +153,47 @@ INSTANTIATE_TEST_SUITE_P(
                {StartRecording(), AnchorAt(0, 5000, 0), DueAt(1, Grid(5010, InFlight)), DueAt(400, {}), AllReadings(),
                 ClockAt(0, 5400, 400), DueAt(401, Grid(5410, InFlight))}},
         // Nothing heard of the server's clock for half a second: it may have stood still (its
-        // machine slept), so the grid goes on where it was rather than ask for ticks it may not
-        // reach for a long time.
-        Script{"AfterASilenceTheGridGoesOnWhereItWasUntilTheServersClockIsHeard",
+        // machine slept), or the program was held up. Nothing is asked for until the clock is
+        // heard anew; then the grid goes on from the first tick ahead of the server.
+        Script{"AfterASilenceNothingIsAskedForUntilTheServersClockIsHeardAnew",
                {StartRecording(), AnchorAt(0, 5000, 0), DueAt(1, Grid(5010, InFlight)), AllReadings(),
-                DueAt(500, Grid(5010 + 10 * InFlight, InFlight))}},
-        // The server's clock has fallen behind the local one (it runs slower, or stood still for
-        // a while): the grid follows the server's and asks for no tick it has not reached.
-        Script{"FollowsTheServersClock",
+                DueAt(500, {}), WantsClockAt(500, true), WantsClockAt(501, false), DueAt(501, {}),
+                ReclockAt(0, 5500, 500, 501), WantsClockAt(502, false), DueAt(502, Grid(5510, InFlight))}},
+        // The program was held up while readings were in flight: the clock's answers it reads now
+        // left the server long ago, and make its clock seem behind. Followed, the grid would ask for
+        // ticks already past, all answered at one moment.
+        Script{"AfterAHoldUpTheClocksAnswersReadLateAreNotFollowed",
+               {StartRecording(), AnchorAt(0, 5000, 0), DueAt(1, Grid(5010, InFlight)), HeldUpHere(),
+                ClockAt(0, 5220, 1000), AllReadings(), DueAt(1000, {}), WantsClockAt(1000, true),
+                ReclockAt(0, 6000, 1000, 1001), DueAt(1001, Grid(6000, InFlight))}},
+        // Held up for a moment, with readings still in flight: the clock is asked anew, and the
+        // grid goes on meanwhile from the first tick still to come.
+        Script{"AfterAShortHoldUpTheGridGoesOnFromTheTicksToComeAndAsksTheClock",
+               {StartRecording(), AnchorAt(0, 5000, 0), DueAt(1, Grid(5010, InFlight)), HeldUpHere(),
+                WantsClockAt(300, true), AllReadings(), DueAt(300, Grid(5300, InFlight))}},
+        // An answer that puts the server's clock behind the reckoning is not followed (it may have
+        // been read late) until the clock asked anew says the same.
+        Script{"FollowsTheServersClockOnceAskedAnew",
                {StartRecording(), AnchorAt(0, 5000, 0), DueAt(1, Grid(5010, InFlight)), AllReadings(),
-                ClockAt(0, 5220, 400), DueAt(401, Grid(5230, InFlight))}}),
+                ClockAt(0, 5220, 400), WantsClockAt(400, true), ReclockAt(0, 5220, 400, 401),
+                DueAt(401, Grid(5230, InFlight))}},
+        // The server's clock ahead of the reckoning (its machine slept, and its clock jumped): it is
+        // followed at once, with no tick made up.
+        Script{"FollowsAServersClockThatJumpedAhead",
+               {StartRecording(), AnchorAt(0, 5000, 0), DueAt(1, Grid(5010, InFlight)), AllReadings(),
+                ClockAt(0, 9000, 200), WantsClockAt(200, false), DueAt(201, Grid(9010, InFlight))}},
+        // The clock asked anew answered late (behind every reading in flight, and later still):
+        // the answer may have been read late too, so the clock is asked once more.
+        Script{"AnAnswerOfTheClockReadLateIsAskedAgain",
+               {StartRecording(), AnchorAt(0, 5000, 0), DueAt(1, Grid(5010, InFlight)), AllReadings(), DueAt(500, {}),
+                WantsClockAt(500, true), ReclockAt(0, 5500, 500, 1500), DueAt(1500, {}), WantsClockAt(1500, true),
+                ReclockAt(0, 6500, 1500, 1501), DueAt(1501, Grid(6500, InFlight))}},
+        // A machine so busy that no answer is read in time: the second late one is believed,
+        // and the recording goes on.
+        Script{"OnAMachineTooBusyToReadAnAnswerInTimeTheSecondIsBelieved",
+               {StartRecording(), AnchorAt(0, 5000, 0), DueAt(1, Grid(5010, InFlight)), AllReadings(), DueAt(500, {}),
+                WantsClockAt(500, true), ReclockAt(0, 5500, 500, 1500), DueAt(1500, {}), WantsClockAt(1500, true),
+                ReclockAt(0, 6000, 1500, 2500), WantsClockAt(2500, false), DueAt(2500, Grid(7500, InFlight))}}),
     [](const testing::TestParamInfo<Script>& info) { return std::string(info.param.name); });
 
 // Whether a reading can be on the connection yet, so that the clock reads the socket only then:
@@ -186,6 +237,71 @@ TEST(ReadingScheduleLooks, BeforeTheGridIsKnownOrWhenStoppedAnyReadingMayHaveCom
     schedule.Anchor(generation, 5000, 1000, 1000);
     schedule.Stop();
     EXPECT_TRUE(schedule.MayHaveCome(generation, 99999, 1000));
+}
+
+}  // namespace
+
+namespace {
+
+// Batches reported one after another, each late or in time: how far ahead the readings are asked
+// for after each.
+struct LeadCase {
+    const char* name;
+    std::vector<bool> late;
+    std::vector<int> ahead;
+};
+
+class ReadingScheduleLead : public testing::TestWithParam<LeadCase> {};
+
+TEST_P(ReadingScheduleLead, GrowsWithLateBatchesAndShrinksAgainAfterBatchesInTime)
+{
+    ReadingSchedule schedule;
+    const uint32_t generation = schedule.Start();
+    schedule.Anchor(generation, 5000, 0, 0);
+    int64_t tick = 5000;
+    std::vector<int> ahead;
+    for (bool late : GetParam().late) {
+        tick += 10 * Batch;
+        // Answered right away, as the local clock sees it: only the reading's lateness differs.
+        schedule.Clocked(generation, late ? tick + 10 : tick, tick, tick - 5000);
+        ahead.push_back(schedule.AskedAhead());
+    }
+    EXPECT_EQ(ahead, GetParam().ahead);
+}
+
+// On a local display a batch and two ticks cover the round trip; InFlight is the least asked.
+constexpr int Ahead(int lateBatches)
+{
+    return std::max(InFlight, Batch + 2 + lateBatches * Batch);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Batches, ReadingScheduleLead,
+    testing::Values(LeadCase{"InTimeStaysAtTheLeast", {false, false, false}, {Ahead(0), Ahead(0), Ahead(0)}},
+                    LeadCase{"EachLateBatchAsksABatchMore", {true, true, true}, {Ahead(1), Ahead(2), Ahead(3)}},
+                    LeadCase{"TenBatchesInTimeAskABatchLess",
+                             {true, true, true, false, false, false, false, false, false, false, false, false, false},
+                             {Ahead(1), Ahead(2), Ahead(3), Ahead(3), Ahead(3), Ahead(3), Ahead(3), Ahead(3), Ahead(3),
+                              Ahead(3), Ahead(3), Ahead(3), Ahead(2)}},
+                    LeadCase{"ALateBatchStartsTheCountAgain",
+                             {true, true, false, false, false, false, false, false, false, false, false, true, false},
+                             {Ahead(1), Ahead(2), Ahead(2), Ahead(2), Ahead(2), Ahead(2), Ahead(2), Ahead(2), Ahead(2),
+                              Ahead(2), Ahead(2), Ahead(3), Ahead(3)}}),
+    [](const testing::TestParamInfo<LeadCase>& info) { return std::string(info.param.name); });
+
+// A new recording asks ahead as little as a fresh program does, whatever the last one met.
+TEST(ReadingScheduleLead, ANewRecordingStartsWithTheLeastLead)
+{
+    ReadingSchedule schedule;
+    uint32_t generation = schedule.Start();
+    schedule.Anchor(generation, 5000, 0, 0);
+    for (int batch = 1; batch <= 5; ++batch)
+        schedule.Clocked(generation, 5000 + batch * 100 + 50, 5000 + batch * 100, batch * 100);
+    EXPECT_EQ(schedule.AskedAhead(), Ahead(5));
+    schedule.Stop();
+    generation = schedule.Start();
+    schedule.Anchor(generation, 9000, 4000, 4000);
+    EXPECT_EQ(schedule.AskedAhead(), InFlight);
 }
 
 }  // namespace

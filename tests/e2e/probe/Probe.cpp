@@ -42,8 +42,10 @@ void DescribeControl(QWidget* widget, QStringList& lines)
         return;
     QAccessible::State state = accessible->state();
     // Where it is on the screen too: under a window manager the client area starts inside the
-    // frame, not at the window's outer corner.
-    const QPoint screen = widget->mapToGlobal(QPoint(0, 0));
+    // frame, not at the window's outer corner. Reckoned from the window's place as the toolkit
+    // knows it: mapToGlobal asks the X server (a round trip a control, every write), which on a
+    // far display would hold the program's thread for seconds.
+    const QPoint screen = widget->window()->geometry().topLeft() + widget->mapTo(widget->window(), QPoint(0, 0));
     lines << QStringLiteral("control %1 role=%2 enabled=%3 checked=%4 focused=%5 x=%6 y=%7 w=%8 h=%9 sx=%10 sy=%11 text=%12")
                  .arg(widget->objectName())
                  .arg(int(accessible->role()))
