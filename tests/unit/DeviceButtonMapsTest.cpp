@@ -16,7 +16,7 @@ struct Told {
     std::vector<uint8_t> mapping;
     bool forget = false;
 };
-struct Case {
+struct MapCase {
     const char* name;
     std::vector<Told> told;
     uint16_t device;
@@ -24,7 +24,7 @@ struct Case {
     unsigned int button;
 };
 
-class DeviceButtonMapCases : public testing::TestWithParam<Case> {};
+class DeviceButtonMapCases : public testing::TestWithParam<MapCase> {};
 
 TEST_P(DeviceButtonMapCases, GiveTheButtonTheCoreMappingIsHanded)
 {
@@ -40,14 +40,14 @@ TEST_P(DeviceButtonMapCases, GiveTheButtonTheCoreMappingIsHanded)
 
 INSTANTIATE_TEST_SUITE_P(
     Maps, DeviceButtonMapCases,
-    testing::Values(Case{"AnUnknownDeviceHandsItsButtonOn", {}, 4, 3, 3},
-                    Case{"ASwappedMapSwapsLeftAndRight", {{4, {3, 2, 1}}}, 4, 1, 3},
-                    Case{"AButtonPastTheMapIsItsOwn", {{4, {3, 2, 1}}}, 4, 8, 8},
-                    Case{"AMapDisablingTheButtonGivesNone", {{4, {0, 2, 3}}}, 4, 1, 0},
-                    Case{"AnotherDevicesMapDoesNotApply", {{4, {3, 2, 1}}}, 5, 1, 1},
-                    Case{"TheLatestMapOfADeviceHolds", {{4, {3, 2, 1}}, {4, {1, 2, 3}}}, 4, 1, 1},
-                    Case{"AForgottenDevicesMapNoLongerApplies", {{4, {3, 2, 1}}, {4, {}, true}}, 4, 1, 1},
-                    Case{"RawButtonZeroIsNone", {}, 4, 0, 0}),
-    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    testing::Values(MapCase{"AnUnknownDeviceHandsItsButtonOn", {}, 4, 3, 3},
+                    MapCase{"ASwappedMapSwapsLeftAndRight", {{4, {3, 2, 1}}}, 4, 1, 3},
+                    MapCase{"AButtonPastTheMapIsItsOwn", {{4, {3, 2, 1}}}, 4, 8, 8},
+                    MapCase{"AMapDisablingTheButtonGivesNone", {{4, {0, 2, 3}}}, 4, 1, 0},
+                    MapCase{"AnotherDevicesMapDoesNotApply", {{4, {3, 2, 1}}}, 5, 1, 1},
+                    MapCase{"TheLatestMapOfADeviceHolds", {{4, {3, 2, 1}}, {4, {1, 2, 3}}}, 4, 1, 1},
+                    MapCase{"AForgottenDevicesMapNoLongerApplies", {{4, {3, 2, 1}}, {4, {}, true}}, 4, 1, 1},
+                    MapCase{"RawButtonZeroIsNone", {}, 4, 0, 0}),
+    [](const testing::TestParamInfo<MapCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -8,33 +8,33 @@
 namespace {
 
 using input::PressesOnScreen;
-using Told = PressesOnScreen::Told;
+using ScreenTold = PressesOnScreen::Told;
 
 // One reading of a button: where the pointer was, whether the button was down and pressed since
 // the reading before; and what the program is told of it.
-struct Reading {
+struct ButtonReading {
     bool onScreen;
     bool down;
     bool pressed;
-    Told told;
+    ScreenTold told;
 };
-struct Case {
+struct ScreenCase {
     const char* name;
-    std::vector<Reading> readings;
+    std::vector<ButtonReading> readings;
 };
 
-void PrintTo(const Told& told, std::ostream* out)
+void PrintTo(const ScreenTold& told, std::ostream* out)
 {
     *out << (told.down ? "down" : "up") << (told.pressed ? ", pressed" : "");
 }
 
-class PressesOnScreenCases : public testing::TestWithParam<Case> {};
+class PressesOnScreenCases : public testing::TestWithParam<ScreenCase> {};
 
 TEST_P(PressesOnScreenCases, TellOnlyPressesMadeOnTheProgramsScreen)
 {
     PressesOnScreen presses;
     int number = 0;
-    for (const Reading& reading : GetParam().readings) {
+    for (const ButtonReading& reading : GetParam().readings) {
         SCOPED_TRACE("reading " + std::to_string(++number));
         EXPECT_EQ(presses.Read(reading.onScreen, reading.down, reading.pressed), reading.told);
     }
@@ -42,24 +42,24 @@ TEST_P(PressesOnScreenCases, TellOnlyPressesMadeOnTheProgramsScreen)
 
 constexpr bool Here = true;
 constexpr bool Elsewhere = false;
-const Told Up{false, false};
-const Told Down{true, false};
-const Told Pressed{true, true};
-const Told QuickPress{false, true};
+const ScreenTold Up{false, false};
+const ScreenTold Down{true, false};
+const ScreenTold Pressed{true, true};
+const ScreenTold QuickPress{false, true};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PressesOnScreenCases,
     testing::Values(
-        Case{"OnItsScreenAsTheyCome", {{Here, true, true, Pressed}, {Here, true, false, Down}, {Here, false, false, Up}}},
-        Case{"AQuickPressOnItsScreen", {{Here, false, true, QuickPress}}},
-        Case{"AQuickPressElsewhereIsNone", {{Elsewhere, false, true, Up}, {Here, false, false, Up}}},
-        Case{"APressElsewhereHeldOntoItsScreenIsNone",
+        ScreenCase{"OnItsScreenAsTheyCome", {{Here, true, true, Pressed}, {Here, true, false, Down}, {Here, false, false, Up}}},
+        ScreenCase{"AQuickPressOnItsScreen", {{Here, false, true, QuickPress}}},
+        ScreenCase{"AQuickPressElsewhereIsNone", {{Elsewhere, false, true, Up}, {Here, false, false, Up}}},
+        ScreenCase{"APressElsewhereHeldOntoItsScreenIsNone",
              {{Elsewhere, true, true, Up}, {Here, true, false, Up}, {Here, true, false, Up}, {Here, false, false, Up},
               {Here, true, true, Pressed}}},
-        Case{"AButtonHeldElsewhereCountsOnlyOnceReleasedAndPressedAgain",
+        ScreenCase{"AButtonHeldElsewhereCountsOnlyOnceReleasedAndPressedAgain",
              {{Elsewhere, true, false, Up}, {Here, true, true, Pressed}}},
-        Case{"APressHeldFromItsScreenToAnotherIsNotTold",
+        ScreenCase{"APressHeldFromItsScreenToAnotherIsNotTold",
              {{Here, true, true, Pressed}, {Elsewhere, true, false, Up}, {Here, true, false, Up}, {Here, false, false, Up}}}),
-    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -4,13 +4,13 @@
 
 namespace {
 
-struct Case {
+struct OrderCase {
     uint32_t event;
     uint32_t request;
     bool before;
 };
 
-class StreamOrderCases : public testing::TestWithParam<Case> {};
+class StreamOrderCases : public testing::TestWithParam<OrderCase> {};
 
 TEST_P(StreamOrderCases, AnEventComesBeforeTheReplyOfEveryRequestTheServerReadAfterIt)
 {
@@ -22,12 +22,12 @@ INSTANTIATE_TEST_SUITE_P(
     Sequences, StreamOrderCases,
     testing::Values(
         // Made while the await before the reading held the connection: the await's number.
-        Case{99, 100, true},
+        OrderCase{99, 100, true},
         // Made after the reading was taken: the reading's own number, or a later one.
-        Case{100, 100, false}, Case{101, 100, false},
+        OrderCase{100, 100, false}, OrderCase{101, 100, false},
         // Long before.
-        Case{3, 100, true},
+        OrderCase{3, 100, true},
         // Across the wrap of the 32-bit count.
-        Case{0xffffffffu, 2, true}, Case{2, 0xffffffffu, false}));
+        OrderCase{0xffffffffu, 2, true}, OrderCase{2, 0xffffffffu, false}));
 
 }  // namespace
