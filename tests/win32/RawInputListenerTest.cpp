@@ -3,7 +3,7 @@
 // between, and nothing registered once it stops.
 #include "input/Input.h"
 #include "input/win32/RawInputListener.h"
-#include "WindowInFront.h"
+#include "DesktopInFront.h"
 
 #include <gtest/gtest.h>
 
@@ -60,12 +60,11 @@ class RawInputListening : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(inFront.InFront()) << "the test's window did not come in front";
+        ASSERT_TRUE(PutDesktopInFront()) << "the desktop's window did not come in front with the keyboard focus";
         std::string error;
         ASSERT_TRUE(listener.Start(error)) << error;
     }
 
-    WindowInFront inFront;
     input::RawInputListener listener;
 };
 

@@ -2,7 +2,7 @@
 // belongs to the first handler that asks after it, never to one that was already asking, and
 // while not recording the program hears nothing.
 #include "input/PlatformDesktop.h"
-#include "WindowInFront.h"
+#include "DesktopInFront.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ class DesktopKeyStates : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(inFront.InFront()) << "the test's window did not come in front";
+        ASSERT_TRUE(PutDesktopInFront()) << "the desktop's window did not come in front with the keyboard focus";
         std::string error;
         desktop = input::OpenPlatformDesktop(error);
         ASSERT_TRUE(desktop) << error;
@@ -48,7 +48,6 @@ protected:
             desktop->SetListening(false);
     }
 
-    WindowInFront inFront;
     std::unique_ptr<input::Desktop> desktop;
 };
 
