@@ -7,8 +7,7 @@
 #   e2e        the Linux end-to-end tests, without the soak run (build/)
 #   asan-e2e   the same, built with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/)
 #   win-unit   the Windows unit, forms, Win32 layer and resources tests under Wine (build-win/)
-#   win-e2e    the Windows end-to-end tests under Wine, at 96 and 144 DPI, on the program and on
-#              the harness's stand-in (build-win/)
+#   win-e2e    the Windows end-to-end tests under Wine, at 96 and 144 DPI (build-win/)
 #   or one invocation of a suite, by the label the table gives it (win-e2e-toy-144, win-forms)
 # -n RUNS    runs of each suite (default 10); every run is shuffled with a seed of its own, which
 #            the run's log and the table give (GoogleTest's --gtest_shuffle --gtest_random_seed)
@@ -39,11 +38,11 @@ while getopts n:k:f:o:C: option; do
     f) filter=$OPTARG ;;
     o) out=$OPTARG ;;
     C) tree=$OPTARG ;;
-    *) sed -n '2,26p' "$self" >&2; exit 2 ;;
+    *) sed -n '2,22p' "$self" >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
-[[ $# -gt 0 ]] || { sed -n '2,26p' "$self" >&2; exit 2; }
+[[ $# -gt 0 ]] || { sed -n '2,22p' "$self" >&2; exit 2; }
 
 if [[ -z $out ]]; then
   out=build/stress/$(date +%Y%m%d-%H%M%S)
@@ -74,7 +73,6 @@ invocations() {
     win-e2e)
       for dpi in 96 144; do
         echo "win-e2e-toy-$dpi tests/e2e-win32/run-under-wine.sh --dpi $dpi build-win/tests/e2e-win32/e2e_win32_tests.exe build-win/mivoro-toy.exe"
-        echo "win-e2e-standin-$dpi tests/e2e-win32/run-under-wine.sh --dpi $dpi build-win/tests/e2e-win32/e2e_win32_tests.exe build-win/tests/e2e-win32/mivoro-standin.exe --gtest_filter=MainWindow.*"
       done ;;
     *)
       # One invocation of a suite, by its label (win-e2e-toy-144, win-forms).
