@@ -86,6 +86,7 @@ TEST_F(MainWindow, PlaybackIsSeenByThePointerSamplerAndTheClickWitness)
     // Each point held for ten ticks: the sampler, a thread of the test's own, sees each of them
     // also when the machine is busy.
     const std::vector<std::wstring> entries = Record(path, 1, 10);
+    ASSERT_FALSE(entries.empty());
     // The press comes in through the test's own message queue, when it comes.
     ASSERT_TRUE(WaitFor(
         [&] {
@@ -96,9 +97,9 @@ TEST_F(MainWindow, PlaybackIsSeenByThePointerSamplerAndTheClickWitness)
     const size_t pressesWhileRecording = witness.Presses().size();
     ASSERT_EQ(pressesWhileRecording, 1u);
 
-    const POINT onPlay = Centre(play);
     PointerSampler sampler;
     ClickControl(play);
+    const size_t clicked = sampler.Samples().size();
     // Until the pointer has reached the path's end and "Pusť to" is back: a playback this short
     // may be over before a look finds "Pusť to" disabled. The witness's presses come in through
     // the test's own message queue.
@@ -118,12 +119,12 @@ TEST_F(MainWindow, PlaybackIsSeenByThePointerSamplerAndTheClickWitness)
         },
         "the witness has the replayed press"));
 
-    // The path, in order, as the pointer went through it from the click on "Pusť to" on (before
-    // it, where the recording left the pointer).
+    // The path, in order, as the pointer went through it once the click on "Pusť to" was made
+    // (before it, where the recording left the pointer).
     std::vector<std::wstring> seen;
-    for (const auto& sample : samples) {
-        const std::wstring at = Position(sample.at);
-        if ((seen.empty() && at == Position(onPlay)) || (!seen.empty() && seen.back() != at))
+    for (size_t i = clicked; i < samples.size(); ++i) {
+        const std::wstring at = Position(samples[i].at);
+        if (seen.empty() || seen.back() != at)
             seen.push_back(at);
     }
     std::vector<std::wstring> visited;

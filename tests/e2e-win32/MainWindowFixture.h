@@ -98,8 +98,9 @@ protected:
     //
     // Moves the pointer (elsewhere than it is) and waits until a tick has recorded it there: an
     // entry "x,y" at the end of the list, appended after the move. The move is made again while the
-    // pointer is seen elsewhere (put back). Every press and release before the move has then been
-    // seen by a tick too. `entry` is the entry expected when it is not "x,y".
+    // pointer is seen elsewhere or the ticks record it elsewhere (put back). Every press and release
+    // before the move has then been seen by a tick too. `entry` is the entry expected when it is
+    // not "x,y".
     testing::AssertionResult MoveAndWaitForEntry(POINT to, const std::wstring& entry = {},
                                                  std::chrono::milliseconds timeout = std::chrono::seconds(30)) const
     {
@@ -109,11 +110,13 @@ protected:
         MovePointer(to);
         return WaitFor(
             [&] {
-                const POINT at = Pointer();
-                if (at.x != to.x || at.y != to.y)
-                    MovePointer(to);
                 const int count = lines.Count();
-                return count > before && lines.Text(count - 1) == expected;
+                if (count > before && lines.Text(count - 1) == expected)
+                    return true;
+                const POINT at = Pointer();
+                if (count > before || at.x != to.x || at.y != to.y)
+                    MovePointer(to);
+                return false;
             },
             "a tick records the pointer at " + Narrow(expected) + " after entry #" + std::to_string(before), timeout);
     }
@@ -168,22 +171,30 @@ protected:
     // point held until a tick has recorded it and ticksPerPoint ticks more, a click of the button
     // (1 the left, 3 the right) at the point after clickAfter, then K; returns the list as the
     // recording left it. Its first entries are the place of "Jdi", where the click that started it
-    // left the pointer.
+    // left the pointer. A recording that failed gives no entries.
     std::vector<std::wstring> Record(const std::vector<POINT>& path, size_t clickAfter = SIZE_MAX, int ticksPerPoint = 2,
                                      int button = 1)
     {
+        // A step that fails ends the recording there: the steps after it would only wait out their
+        // deadlines.
+        const auto held = [](const testing::AssertionResult& step) {
+            EXPECT_TRUE(step);
+            return static_cast<bool>(step);
+        };
         ClickControl(record);
-        EXPECT_TRUE(ButtonsBecome({{record, false}, {stop, true}})) << "the click on Jdi did not start a recording";
+        if (!held(ButtonsBecome({{record, false}, {stop, true}})))
+            return {};
         for (size_t i = 0; i < path.size(); ++i) {
-            EXPECT_TRUE(MoveAndWaitForEntry(path[i]));
-            EXPECT_TRUE(WaitForMoreEntries(ticksPerPoint));
-            if (i == clickAfter) {
-                EXPECT_TRUE(PressButton(button, false, Position(path[i]) + (button == 3 ? L"rklik" : L"lklik")));
-                EXPECT_TRUE(WaitForMoreEntries(ticksPerPoint));
-            }
+            if (!held(MoveAndWaitForEntry(path[i])) || !held(WaitForMoreEntries(ticksPerPoint)))
+                return {};
+            if (i == clickAfter &&
+                (!held(PressButton(button, false, Position(path[i]) + (button == 3 ? L"rklik" : L"lklik"))) ||
+                 !held(WaitForMoreEntries(ticksPerPoint))))
+                return {};
         }
         TapKey('K');
-        EXPECT_TRUE(ButtonsBecome({{record, true}, {stop, false}, {play, true}})) << "K did not stop the recording";
+        if (!held(ButtonsBecome({{record, true}, {stop, false}, {play, true}})))
+            return {};
         return RemoteListView(list).Texts();
     }
 

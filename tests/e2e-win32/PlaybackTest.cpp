@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,12 +33,11 @@ std::vector<std::wstring> Visited(const std::vector<PointerSampler::Sample>& sam
     return visited;
 }
 
-// The positions the pointer went through from the first time it was at `from` on: from the click
-// that started a playback, not where the recording left the pointer before it.
-std::vector<std::wstring> VisitedFrom(const std::vector<PointerSampler::Sample>& samples, POINT from)
+// The positions the pointer went through from the sample `from` on: those sampled once the click
+// that started a playback was made, not where the recording left the pointer before it.
+std::vector<std::wstring> VisitedFrom(const std::vector<PointerSampler::Sample>& samples, size_t from)
 {
-    const std::vector<std::wstring> visited = Visited(samples);
-    return {std::find(visited.begin(), visited.end(), Position(from)), visited.end()};
+    return Visited({samples.begin() + static_cast<std::ptrdiff_t>(std::min(from, samples.size())), samples.end()});
 }
 
 // How many times the pointer went through the whole path, in order.
@@ -99,9 +99,9 @@ TEST_F(Controls, LoopingPlaybackStartsAgainAtTheFirstEntryUntilUntickedThenEndsA
     ASSERT_FALSE(entries.empty());
     ASSERT_NO_FATAL_FAILURE(SetTicked(loop, true));
 
-    const POINT onPlay = Centre(play);
     PointerSampler sampler;
     ClickControl(play);
+    const size_t clicked = sampler.Samples().size();
     EXPECT_TRUE(WaitFor([&] { return Passes(Visited(sampler.Samples()), Path) >= 3; }, "three passes through the path"))
         << "the pointer went through " << Narrow(Visited(sampler.Samples()));
     EXPECT_FALSE(::IsWindowEnabled(play));
@@ -113,7 +113,7 @@ TEST_F(Controls, LoopingPlaybackStartsAgainAtTheFirstEntryUntilUntickedThenEndsA
     ASSERT_NO_FATAL_FAILURE(SetTicked(loop, false));
     // The end of a playback enables "Pusť to", then disables "Zastav pusť to": both are waited for.
     ASSERT_TRUE(ButtonsBecome({{play, true}, {stopPlaying, false}})) << "the playback goes on unticked";
-    const std::vector<std::wstring> visited = VisitedFrom(sampler.Stop(), onPlay);
+    const std::vector<std::wstring> visited = VisitedFrom(sampler.Stop(), clicked);
     EXPECT_EQ(Position(Pointer()), Position(Path.back())) << "the last pass was cut short";
     EXPECT_TRUE(::IsWindowVisible(window));
 
@@ -134,7 +134,7 @@ TEST_F(Controls, HiddenPlaybackLeavesNoWindowOnTheScreenUntilItEnds)
 {
     // Each point held for ten ticks: the playback lasts long enough to be looked at while it runs,
     // also when the machine is busy.
-    Record(Path, SIZE_MAX, 10);
+    ASSERT_FALSE(Record(Path, SIZE_MAX, 10).empty());
     ASSERT_NO_FATAL_FAILURE(SetTicked(hide, true));
 
     const POINT onPlay = Centre(play);
@@ -166,6 +166,7 @@ TEST_F(Controls, ARightClickIsRecordedAsRklikAndReplayedWhereItWas)
     ClickWitness witness(RECT{680, 580, 900, 760});
     const std::vector<POINT> path = {{700, 600}, {760, 650}, {850, 720}};
     const std::vector<std::wstring> entries = Record(path, 1, 10, 3);
+    ASSERT_FALSE(entries.empty());
     std::vector<std::wstring> clicks;
     for (size_t i = 0; i < entries.size(); ++i) {
         if (entries[i].find(L"klik") == std::wstring::npos)
@@ -203,18 +204,17 @@ TEST_F(Controls, AClickOnZastavPustToStopsAPlaybackBeforeItsEnd)
     // own: a playback holds it on the button, where a click of the mouse lands.
     const POINT onStop = Centre(stopPlaying);
     const POINT last{900, 800};
-    Record({onStop, last}, SIZE_MAX, 200);
+    ASSERT_FALSE(Record({onStop, last}, SIZE_MAX, 200).empty());
 
-    const POINT onPlay = Centre(play);
     PointerSampler sampler;
     ClickControl(play);
+    const size_t clicked = sampler.Samples().size();
     ASSERT_TRUE(WaitFor([&] { return Position(Pointer()) == Position(onStop) && ::IsWindowEnabled(stopPlaying); },
                         "the playback holds the pointer on Zastav pusť to"));
     // The click comes in while ticks keep coming: it is handled before the ticks that follow it.
     QuickClick(onStop);
     ASSERT_TRUE(ButtonsBecome({{play, true}, {stopPlaying, false}})) << "the click did not stop the playback";
-    const std::vector<std::wstring> visited = VisitedFrom(sampler.Stop(), onPlay);
-    ASSERT_FALSE(visited.empty()) << "the sampler never saw the pointer on Pusť to";
+    const std::vector<std::wstring> visited = VisitedFrom(sampler.Stop(), clicked);
     EXPECT_EQ(std::count(visited.begin(), visited.end(), Position(last)), 0)
         << "the playback went on to its end; the pointer went through " << Narrow(visited);
 }
@@ -234,7 +234,7 @@ TEST_P(Closing, EndsTheProgramWithExitCodeZeroAndNoButtonHeld)
 {
     if (GetParam().playing) {
         // A long recording with a click in it, played over and over.
-        Record(Path, 2, 20);
+        ASSERT_FALSE(Record(Path, 2, 20).empty());
         ASSERT_NO_FATAL_FAILURE(SetTicked(loop, true));
         ClickControl(play);
         ASSERT_TRUE(ButtonsBecome({{play, false}, {stopPlaying, true}})) << "the playback did not start";
@@ -259,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(WhileBusy, Closing,
 
 TEST_F(Controls, SmazatAfterARecordingEmptiesTheListAndDisablesPlay)
 {
-    Record(Path);
+    ASSERT_FALSE(Record(Path).empty());
     ASSERT_TRUE(::IsWindowEnabled(play));
     ClickControl(erase);
     RemoteListView lines(list);
