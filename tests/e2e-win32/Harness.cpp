@@ -452,9 +452,9 @@ POINT Pointer()
     return at;
 }
 
-POINT Centre(HWND window)
+POINT ControlCentre(HWND control)
 {
-    const RECT rect = WindowRect(window);
+    const RECT rect = WindowRect(control);
     return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
 }
 
@@ -496,7 +496,7 @@ void QuickClick(POINT at, int button)
 
 void ClickControl(HWND control, int button)
 {
-    QuickClick(Centre(control), button);
+    QuickClick(ControlCentre(control), button);
 }
 
 void TapKey(WORD virtualKey)

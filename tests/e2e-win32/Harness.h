@@ -124,8 +124,8 @@ private:
 // right.
 void MovePointer(POINT to);
 POINT Pointer();
-// The centre of a window or control, on the screen.
-POINT Centre(HWND window);
+// The centre of a control (or a window), on the screen.
+POINT ControlCentre(HWND control);
 // Moves there and clicks a button in one input: the pointer moves with the press and again with
 // the release, so nothing can move it between. A click made of a move and then a press can land
 // elsewhere under Wine: its X11 driver in the program takes in the pointer's entry into a newly

@@ -57,7 +57,7 @@ TEST_F(MainWindow, WindowAndControlsAreFoundWhereAndAsTheyWereMade)
 TEST_F(MainWindow, ARecordedPathIsReadBackFromTheListOfTheOtherProcess)
 {
     const std::vector<POINT> path = {{700, 600}, {720, 610}, {750, 640}, {800, 700}};
-    const POINT onRecord = Centre(record);
+    const POINT onRecord = ControlCentre(record);
     const std::vector<std::wstring> entries = Record(path, 1);
     ASSERT_FALSE(entries.empty());
     // Every point, in order, each perhaps several times, after where the click on "Jdi" left the

@@ -113,7 +113,7 @@ TEST_F(Keyboard, EnterClicksOkWhenItsFocusCameByTheMouse)
     ASSERT_NE(about, nullptr);
     HWND ok = FindControlByText(about, L"Button", L"OK");
     // A click with the mouse: OK takes the focus and closes the window.
-    const POINT onOk = Centre(ok);
+    const POINT onOk = ControlCentre(ok);
     ClickControl(ok);
     ASSERT_TRUE(e2e::WaitFor([&] { return ::IsWindowVisible(about) == FALSE; },
                              "the click on OK at " + Narrow(Position(onOk)) + " closes the about window", [&] {

@@ -79,7 +79,7 @@ TEST_F(LockedScreen, APlaybackGoesOnToItsEndWithItsMovesRefusedAndNoFailureBox)
     ASSERT_FALSE(recorded.empty());
     ::SetEvent(locked.get());
     // The click on "Pusť to" leaves the pointer there, where no entry is.
-    const POINT onPlay = Centre(play);
+    const POINT onPlay = ControlCentre(play);
     ClickControl(play);
     HWND stopPlaying = FindControl(window, "Button4");
     ASSERT_TRUE(ButtonsBecome({{stopPlaying, true}})) << "the playback did not start";

@@ -137,7 +137,7 @@ TEST_F(Controls, HiddenPlaybackLeavesNoWindowOnTheScreenUntilItEnds)
     ASSERT_FALSE(Record(Path, SIZE_MAX, 10).empty());
     ASSERT_NO_FATAL_FAILURE(SetTicked(hide, true));
 
-    const POINT onPlay = Centre(play);
+    const POINT onPlay = ControlCentre(play);
     ClickControl(play);
     ASSERT_TRUE(WaitFor([&] { return ::IsWindowVisible(window) == FALSE; }, "the main window hides"));
     // Looked at until the playback ends: the windows first, then the pointer, so that a window
@@ -202,7 +202,7 @@ TEST_F(Controls, AClickOnZastavPustToStopsAPlaybackBeforeItsEnd)
 {
     // The pointer held on "Zastav pusť to" (disabled while recording), then at a last point of its
     // own: a playback holds it on the button, where a click of the mouse lands.
-    const POINT onStop = Centre(stopPlaying);
+    const POINT onStop = ControlCentre(stopPlaying);
     const POINT last{900, 800};
     ASSERT_FALSE(Record({onStop, last}, SIZE_MAX, 200).empty());
 
