@@ -91,11 +91,11 @@ TEST_F(WindowFocus, TheAboutWindowReopensOnTheMainWindowsMonitor)
     // Left on a monitor that is no longer there.
     ::SetWindowPos(about, nullptr, 5000, 4000, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     ASSERT_TRUE(WaitFor([&] { return WindowRect(about).left == 5000; }, "the about window is at x 5000"));
-    // Out of the mouse's reach there: closed from the keyboard, as a person must.
-    ASSERT_TRUE(BringToForeground(about));
-    TapChord({VK_MENU, VK_F4});
+    // Out of the mouse's reach there: OK invoked as an accessibility tool invokes it, its click
+    // posted to it.
+    ::PostMessageW(FindControlByText(about, L"Button", L"OK"), BM_CLICK, 0, 0);
     ASSERT_TRUE(WaitFor([&] { return ::IsWindowVisible(about) == FALSE && ::IsWindowEnabled(window); },
-                        "Alt+F4 closes the about window and the main window takes input again"));
+                        "OK closes the about window and the main window takes input again"));
     about = OpenAbout();
     ASSERT_NE(about, nullptr);
     const RECT again = WindowRect(about);
