@@ -54,7 +54,7 @@ const wchar_t* ClassOfComponent(const std::string& name)
     return L"Button";
 }
 
-std::wstring Wide(const char* utf8)
+std::wstring WideFromUtf8(const char* utf8)
 {
     const int size = ::MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
     std::wstring wide(static_cast<size_t>(size > 0 ? size - 1 : 0), L'\0');
@@ -273,7 +273,7 @@ HWND FindControl(HWND mainWindow, const char* name)
 {
     for (const app::Placement& row : app::MainWindowControls) {
         if (std::strcmp(row.name, name) == 0)
-            return FindControlByText(mainWindow, ClassOfComponent(row.name), Wide(row.text));
+            return FindControlByText(mainWindow, ClassOfComponent(row.name), WideFromUtf8(row.text));
     }
     return nullptr;
 }
