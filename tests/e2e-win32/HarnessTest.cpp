@@ -98,6 +98,7 @@ TEST_F(MainWindow, PlaybackIsSeenByThePointerSamplerAndTheClickWitness)
     ASSERT_EQ(pressesWhileRecording, 1u);
 
     PointerSampler sampler;
+    const POINT beforeClick = Pointer();
     ClickControl(play);
     const size_t clicked = sampler.Samples().size();
     // Until the pointer has reached the path's end and "Pusť to" is back: a playback this short
@@ -119,12 +120,14 @@ TEST_F(MainWindow, PlaybackIsSeenByThePointerSamplerAndTheClickWitness)
         },
         "the witness has the replayed press"));
 
-    // The path, in order, as the pointer went through it once the click on "Pusť to" was made
-    // (before it, where the recording left the pointer).
+    // The path, in order, as the pointer went through it once the click on "Pusť to" had moved it
+    // from where the recording left it: the samples taken after the click was sent, less a first
+    // run that still shows the place before (read just before the click, or Wine's answer not yet
+    // updated).
     std::vector<std::wstring> seen;
     for (size_t i = clicked; i < samples.size(); ++i) {
         const std::wstring at = Position(samples[i].at);
-        if (seen.empty() || seen.back() != at)
+        if ((seen.empty() && at != Position(beforeClick)) || (!seen.empty() && seen.back() != at))
             seen.push_back(at);
     }
     std::vector<std::wstring> visited;

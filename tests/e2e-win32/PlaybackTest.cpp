@@ -33,11 +33,16 @@ std::vector<std::wstring> Visited(const std::vector<PointerSampler::Sample>& sam
     return visited;
 }
 
-// The positions the pointer went through from the sample `from` on: those sampled once the click
-// that started a playback was made, not where the recording left the pointer before it.
-std::vector<std::wstring> VisitedFrom(const std::vector<PointerSampler::Sample>& samples, size_t from)
+// The positions the pointer went through once the click that started a playback had moved it from
+// `before`: the samples from `from` on (taken after the click was sent), less a first run that
+// still shows `before` (a sample read just before the click, or Wine's answer not yet updated).
+std::vector<std::wstring> VisitedAfterClick(const std::vector<PointerSampler::Sample>& samples, size_t from, POINT before)
 {
-    return Visited({samples.begin() + static_cast<std::ptrdiff_t>(std::min(from, samples.size())), samples.end()});
+    std::vector<std::wstring> visited =
+        Visited({samples.begin() + static_cast<std::ptrdiff_t>(std::min(from, samples.size())), samples.end()});
+    if (!visited.empty() && visited.front() == Position(before))
+        visited.erase(visited.begin());
+    return visited;
 }
 
 // How many times the pointer went through the whole path, in order.
@@ -100,6 +105,7 @@ TEST_F(Controls, LoopingPlaybackStartsAgainAtTheFirstEntryUntilUntickedThenEndsA
     ASSERT_NO_FATAL_FAILURE(SetTicked(loop, true));
 
     PointerSampler sampler;
+    const POINT beforeClick = Pointer();
     ClickControl(play);
     const size_t clicked = sampler.Samples().size();
     EXPECT_TRUE(WaitFor([&] { return Passes(Visited(sampler.Samples()), Path) >= 3; }, "three passes through the path"))
@@ -113,7 +119,7 @@ TEST_F(Controls, LoopingPlaybackStartsAgainAtTheFirstEntryUntilUntickedThenEndsA
     ASSERT_NO_FATAL_FAILURE(SetTicked(loop, false));
     // The end of a playback enables "Pusť to", then disables "Zastav pusť to": both are waited for.
     ASSERT_TRUE(ButtonsBecome({{play, true}, {stopPlaying, false}})) << "the playback goes on unticked";
-    const std::vector<std::wstring> visited = VisitedFrom(sampler.Stop(), clicked);
+    const std::vector<std::wstring> visited = VisitedAfterClick(sampler.Stop(), clicked, beforeClick);
     EXPECT_EQ(Position(Pointer()), Position(Path.back())) << "the last pass was cut short";
     EXPECT_TRUE(::IsWindowVisible(window));
 
@@ -207,6 +213,7 @@ TEST_F(Controls, AClickOnZastavPustToStopsAPlaybackBeforeItsEnd)
     ASSERT_FALSE(Record({onStop, last}, SIZE_MAX, 200).empty());
 
     PointerSampler sampler;
+    const POINT beforeClick = Pointer();
     ClickControl(play);
     const size_t clicked = sampler.Samples().size();
     ASSERT_TRUE(WaitFor([&] { return Position(Pointer()) == Position(onStop) && ::IsWindowEnabled(stopPlaying); },
@@ -214,7 +221,7 @@ TEST_F(Controls, AClickOnZastavPustToStopsAPlaybackBeforeItsEnd)
     // The click comes in while ticks keep coming: it is handled before the ticks that follow it.
     QuickClick(onStop);
     ASSERT_TRUE(ButtonsBecome({{play, true}, {stopPlaying, false}})) << "the click did not stop the playback";
-    const std::vector<std::wstring> visited = VisitedFrom(sampler.Stop(), clicked);
+    const std::vector<std::wstring> visited = VisitedAfterClick(sampler.Stop(), clicked, beforeClick);
     EXPECT_EQ(std::count(visited.begin(), visited.end(), Position(last)), 0)
         << "the playback went on to its end; the pointer went through " << Narrow(visited);
 }
