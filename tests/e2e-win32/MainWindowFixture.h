@@ -139,13 +139,22 @@ protected:
     }
 
     // Waits until the list holds `more` entries more than it holds now: ticks while the pointer or a
-    // button is held.
+    // button is held. The deadline is for a recording that stalls: each new entry starts it again,
+    // so that many ticks on a machine busy enough to hold them up are no failure.
     testing::AssertionResult WaitForMoreEntries(int more, std::chrono::milliseconds timeout = std::chrono::seconds(30)) const
     {
         const RemoteListView lines(list);
         const int now = lines.Count();
-        return WaitFor([&] { return lines.Count() >= now + more; },
-                       std::to_string(more) + " entries after #" + std::to_string(now), timeout);
+        for (int seen = now; seen < now + more; seen = lines.Count()) {
+            testing::AssertionResult next =
+                WaitFor([&] { return lines.Count() > seen; },
+                        "an entry after #" + std::to_string(seen - 1) + ", on the way to " + std::to_string(more) +
+                            " entries after #" + std::to_string(now - 1),
+                        timeout);
+            if (!next)
+                return next;
+        }
+        return testing::AssertionSuccess();
     }
 
     // Presses a button (1 the left, 3 the right) while recording: held until the list shows `entry`
