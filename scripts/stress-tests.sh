@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs test suites many times over, shuffled, alone or beside busy processes, and tells which
 # tests failed in which runs:
-#   scripts/stress-tests.sh [-n RUNS] [-k BUSY] [-f FILTER] [-o DIR] [-C TREE] SUITE...
+#   scripts/stress-tests.sh [-n RUNS] [-d] [-k BUSY] [-f FILTER] [-o DIR] [-C TREE] SUITE...
 # Suites (each from a build that scripts/test.sh makes; build it first):
 #   unit       the unit tests (build/)
 #   e2e        the Linux end-to-end tests, without the soak run (build/)
@@ -11,6 +11,8 @@
 #   or one invocation of a suite, by the label the table gives it (win-e2e-toy-144, win-forms)
 # -n RUNS    runs of each suite (default 10); every run is shuffled with a seed of its own, which
 #            the run's log and the table give (GoogleTest's --gtest_shuffle --gtest_random_seed)
+# -d         every run in the default order instead, the order the test command runs (a test can
+#            fail only after the one before it there)
 # -k BUSY    processes kept busy beside the runs, at normal priority (default 0):
 #            sh -c 'while :; do :; done'
 # -f FILTER  a GoogleTest filter, to stress some tests only (--gtest_filter)
@@ -31,18 +33,20 @@ busy=0
 filter=
 out=
 tree=$PWD
-while getopts n:k:f:o:C: option; do
+default_order=0
+while getopts n:dk:f:o:C: option; do
   case $option in
     n) runs=$OPTARG ;;
+    d) default_order=1 ;;
     k) busy=$OPTARG ;;
     f) filter=$OPTARG ;;
     o) out=$OPTARG ;;
     C) tree=$OPTARG ;;
-    *) sed -n '2,22p' "$self" >&2; exit 2 ;;
+    *) sed -n '2,24p' "$self" >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
-[[ $# -gt 0 ]] || { sed -n '2,22p' "$self" >&2; exit 2; }
+[[ $# -gt 0 ]] || { sed -n '2,24p' "$self" >&2; exit 2; }
 
 if [[ -z $out ]]; then
   out=build/stress/$(date +%Y%m%d-%H%M%S)
@@ -121,9 +125,15 @@ failed_runs=0
 for ((run = 1; run <= runs; run++)); do
   for suite in "$@"; do
     while read -r label command; do
-      seed=$((RANDOM % 99999 + 1))
-      log=$out/$label-run$run-seed$seed.log
-      flags=(--gtest_shuffle --gtest_random_seed=$seed --gtest_color=no)
+      if [[ $default_order -eq 1 ]]; then
+        seed=-
+        log=$out/$label-run$run-default-order.log
+        flags=(--gtest_color=no)
+      else
+        seed=$((RANDOM % 99999 + 1))
+        log=$out/$label-run$run-seed$seed.log
+        flags=(--gtest_shuffle --gtest_random_seed=$seed --gtest_color=no)
+      fi
       [[ -n $filter ]] && flags+=("--gtest_filter=$filter")
       # A filter given here replaces the suite's own; the suite's stays otherwise.
       words=($command)
@@ -134,7 +144,7 @@ for ((run = 1; run <= runs; run++)); do
       fi
       started=$(date +%s)
       {
-        printf '# %s\n# run %d of %d, seed %d, %d busy process(es), load average %s, %s\n' \
+        printf '# %s\n# run %d of %d, seed %s, %d busy process(es), load average %s, %s\n' \
           "${words[*]} ${flags[*]}" "$run" "$runs" "$seed" "$busy" "$(cut -d' ' -f1-3 /proc/loadavg)" "$(date -u +%FT%TZ)"
       } >"$log"
       status=0
@@ -161,7 +171,7 @@ for ((run = 1; run <= runs; run++)); do
         outcome="FAILED (exit $status)"
         failed_runs=$((failed_runs + 1))
       fi
-      printf '%-22s run %2d seed %5d  %4d s  %s\n' "$label" "$run" "$seed" "$took" "$outcome"
+      printf '%-22s run %2d seed %5s  %4d s  %s\n' "$label" "$run" "$seed" "$took" "$outcome"
     done < <(invocations "$suite")
   done
 done
