@@ -101,17 +101,30 @@ TEST_F(MainWindow, PlaybackIsSeenByThePointerSamplerAndTheClickWitness)
     const POINT beforeClick = Pointer();
     ClickControl(play);
     const size_t clicked = sampler.Samples().size();
-    // Until the pointer has reached the path's end and "Pusť to" is back: a playback this short
-    // may be over before a look finds "Pusť to" disabled. The witness's presses come in through
-    // the test's own message queue.
+    // The path as the pointer went through it once the click on "Pusť to" had moved it from where
+    // the recording left it (the path's end): the samples taken after the click was sent, less a
+    // first run that still shows the place before (read just before the click, or Wine's answer
+    // not yet updated).
+    const auto seenSinceTheClick = [&](const std::vector<PointerSampler::Sample>& samples) {
+        std::vector<std::wstring> seen;
+        for (size_t i = clicked; i < samples.size(); ++i) {
+            const std::wstring at = Position(samples[i].at);
+            if ((seen.empty() && at != Position(beforeClick)) || (!seen.empty() && seen.back() != at))
+                seen.push_back(at);
+        }
+        return seen;
+    };
+    // Until the pointer has come back to the path's end and "Pusť to" is back: a playback this
+    // short may be over before a look finds "Pusť to" disabled. The witness's presses come in
+    // through the test's own message queue.
     ASSERT_TRUE(WaitFor(
         [&] {
             witness.Pump(std::chrono::milliseconds(20));
-            const auto samples = sampler.Samples();
-            return !samples.empty() && Position(samples.back().at) == Position(path.back()) && ::IsWindowEnabled(play) != FALSE;
+            const std::vector<std::wstring> seen = seenSinceTheClick(sampler.Samples());
+            return !seen.empty() && seen.back() == Position(path.back()) && ::IsWindowEnabled(play) != FALSE;
         },
         "the playback ends at " + Narrow(Position(path.back()))));
-    const std::vector<PointerSampler::Sample> samples = sampler.Stop();
+    const std::vector<std::wstring> seen = seenSinceTheClick(sampler.Stop());
     // The replayed press comes in through the test's own message queue, when it comes.
     EXPECT_TRUE(WaitFor(
         [&] {
@@ -120,25 +133,18 @@ TEST_F(MainWindow, PlaybackIsSeenByThePointerSamplerAndTheClickWitness)
         },
         "the witness has the replayed press"));
 
-    // The path, in order, as the pointer went through it once the click on "Pusť to" had moved it
-    // from where the recording left it: the samples taken after the click was sent, less a first
-    // run that still shows the place before (read just before the click, or Wine's answer not yet
-    // updated).
-    std::vector<std::wstring> seen;
-    for (size_t i = clicked; i < samples.size(); ++i) {
-        const std::wstring at = Position(samples[i].at);
-        if ((seen.empty() && at != Position(beforeClick)) || (!seen.empty() && seen.back() != at))
-            seen.push_back(at);
-    }
     std::vector<std::wstring> visited;
     for (const POINT& point : path) {
         if (std::find(seen.begin(), seen.end(), Position(point)) != seen.end())
             visited.push_back(Position(point));
     }
-    EXPECT_EQ(visited.size(), path.size()) << "the sampler saw " << seen.size() << " positions";
+    std::wstring went;
+    for (const std::wstring& at : seen)
+        went += at + L" ";
+    EXPECT_EQ(visited.size(), path.size()) << "the sampler saw " << seen.size() << " positions: " << Narrow(went);
     for (size_t i = 1; i < visited.size(); ++i) {
         EXPECT_LT(std::find(seen.begin(), seen.end(), visited[i - 1]), std::find(seen.begin(), seen.end(), visited[i]))
-            << "out of order";
+            << "out of order: " << Narrow(went);
     }
     std::wstring presses;
     for (const auto& press : witness.Presses())
