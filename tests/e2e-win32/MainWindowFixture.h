@@ -118,7 +118,9 @@ protected:
                     MovePointer(to);
                 return false;
             },
-            "a tick records the pointer at " + Narrow(expected) + " after entry #" + std::to_string(before), timeout);
+            "a tick records the pointer at " + Narrow(expected) + " as the last entry, #" + std::to_string(before) +
+                " or later",
+            timeout);
     }
 
     // Waits until the list holds `entry` at index `from` or later.
