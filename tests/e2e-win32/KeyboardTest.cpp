@@ -153,7 +153,8 @@ TEST_F(Keyboard, AltF4ClosesTheAboutWindowAndGivesTheKeyboardBackToTheMainWindow
     HWND about = OpenAboutByClickingHelp();
     ASSERT_NE(about, nullptr);
     TapChord({VK_MENU, VK_F4});
-    ASSERT_TRUE(WaitFor([&] { return ::IsWindowVisible(about) == FALSE; }, "Alt+F4 closes the about window"));
+    ASSERT_TRUE(e2e::WaitFor([&] { return ::IsWindowVisible(about) == FALSE; }, "Alt+F4 closes the about window",
+                             [&] { return DescribeInput(about) + "\n" + DescribeProgram(); }));
     ASSERT_TRUE(KeyboardBackOnHelp());
     EXPECT_FALSE(process->WaitForExit(std::chrono::milliseconds(0)).has_value()) << "Alt+F4 ended the program";
     // The keyboard works there: Space on the help button opens the about window again.
