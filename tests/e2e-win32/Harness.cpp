@@ -537,6 +537,9 @@ std::vector<PointerSampler::Sample> PointerSampler::Stop()
 
 void PointerSampler::Run()
 {
+    // An observer that must not miss a place the pointer holds for a few ticks, also beside busy
+    // processes that would otherwise take its turns.
+    ::SetThreadPriority(::GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
     ::timeBeginPeriod(1);
     LARGE_INTEGER frequency, start, now;
     ::QueryPerformanceFrequency(&frequency);
