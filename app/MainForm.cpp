@@ -2,6 +2,7 @@
 
 #include "app/AboutForm.h"
 #include "app/IconArt.h"
+#include "app/MainWindowControls.h"
 #include "app/RecorderClock.h"
 #include "app/WindowFont.h"
 #include "vcl/Application.h"
@@ -18,30 +19,6 @@ bool rightHeld = false;
 int32_t playIndex = 0;
 
 namespace {
-
-// The controls of the main window: where each sits in the client area, its text, whether it is
-// enabled at start, and its place in the tab order (-1: not reached by Tab).
-struct Placement {
-    const char* name;
-    int left, top, width, height;
-    const char* text;
-    bool enabled;
-    int tabOrder;
-};
-
-constexpr Placement MainWindowControls[] = {
-    {"ListBox1", 0, 8, 121, 97, "Záznam", true, 0},
-    {"Button1", 128, 8, 75, 25, "Jdi", true, 1},
-    {"Button2", 128, 40, 75, 25, "Zastav jdění", false, 2},
-    {"Label1", 320, 144, 104, 13, "made by Tobrelo 2005", true, -1},
-    {"Button3", 304, 8, 75, 25, "Pusť to", false, 3},
-    {"Button4", 304, 40, 73, 25, "Zastav pusť to", false, 4},
-    {"BitBtn1", 8, 136, 57, 25, "&Help", true, 5},
-    {"Label2", 208, 48, 65, 13, "= klávesa \"k\"", true, -1},
-    {"CheckBox1", 136, 120, 121, 17, "Schovat po pusť to", true, 6},
-    {"CheckBox2", 136, 144, 97, 17, "Pouštět dokola", true, 7},
-    {"Button5", 16, 104, 75, 25, "Smazat", true, 8},
-};
 
 const Placement& PlacementOf(const char* name)
 {

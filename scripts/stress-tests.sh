@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs test suites many times over, shuffled, alone or beside busy processes, on all cores or on a
 # few, and tells which tests failed in which runs:
-#   scripts/stress-tests.sh [-n RUNS] [-j JOBS] [-k BUSY] [-c CORES] [-f FILTER] [-o DIR] [-C TREE] SUITE...
+#   scripts/stress-tests.sh [-n RUNS] [-d] [-j JOBS] [-k BUSY] [-c CORES] [-f FILTER] [-o DIR] [-C TREE] SUITE...
 # What a suite runs is what CTest runs in the build trees of scripts/test.sh (build them first):
 # each CTest test is one invocation, its command, environment and folder as
 # `ctest --show-only=json-v1` gives them. A suite is
@@ -14,6 +14,8 @@
 # -n RUNS    runs of each suite (default 10); every run of a GoogleTest program is shuffled with a
 #            seed of its own, which the run's log and the table give (GoogleTest's
 #            --gtest_shuffle --gtest_random_seed); other tests run as they are
+# -d         every run in the default order instead, the order the test command runs (a test can
+#            fail only after the one before it there)
 # -j JOBS    invocations at a time (default 1), as `ctest -j` runs them
 # -k BUSY    processes kept busy beside the runs, at normal priority (default 0):
 #            sh -c 'while :; do :; done'
@@ -39,20 +41,22 @@ cores=
 filter=
 out=
 tree=$PWD
-while getopts n:j:k:c:f:o:C: option; do
+default_order=0
+while getopts n:dj:k:c:f:o:C: option; do
   case $option in
     n) runs=$OPTARG ;;
+    d) default_order=1 ;;
     j) jobs=$OPTARG ;;
     k) busy=$OPTARG ;;
     c) cores=$OPTARG ;;
     f) filter=$OPTARG ;;
     o) out=$OPTARG ;;
     C) tree=$OPTARG ;;
-    *) sed -n '2,30p' "$self" >&2; exit 2 ;;
+    *) sed -n '2,32p' "$self" >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
-[[ $# -gt 0 ]] || { sed -n '2,30p' "$self" >&2; exit 2; }
+[[ $# -gt 0 ]] || { sed -n '2,32p' "$self" >&2; exit 2; }
 
 if [[ -z $out ]]; then
   out=build/stress/$(date +%Y%m%d-%H%M%S)
@@ -182,7 +186,8 @@ for ((run = 1; run <= runs; run++)); do
       flags=
       if [[ $command == *" #gtest" ]]; then
         command=${command% #gtest}
-        flags="--gtest_shuffle --gtest_random_seed=$seed --gtest_color=no"
+        flags="--gtest_color=no"
+        [[ $default_order -eq 1 ]] || flags+=" --gtest_shuffle --gtest_random_seed=$seed"
         [[ -z $filter ]] || flags+=" --gtest_filter=$(printf '%q' "$filter")"
       fi
       printf '# %s %s\n# run %d of %d, seed %d, %d busy process(es)%s, load average %s, %s\n' \

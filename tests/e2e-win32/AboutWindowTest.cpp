@@ -1,61 +1,43 @@
 // The program's about window, opened by the help button: owned by the main window and modal to
 // it, centred at first and then where it was left, Escape inert, OK closing it, and a recording
 // going on behind it.
-#include "Ending.h"
 #include "Harness.h"
+#include "Keyboard.h"
+#include "MainWindowFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <commctrl.h>
-
 #include <algorithm>
-#include <memory>
+#include <vector>
 
 namespace e2e {
 namespace {
 
-class AboutWindow : public testing::Test {
+class AboutWindow : public MainWindow {
 protected:
-    void SetUp() override
-    {
-        process = std::make_unique<Process>(ProgramPath());
-        main = FindTopLevelWindow(process->Id(), L"Mivoro toy");
-        ASSERT_NE(main, nullptr);
-        ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(main) != FALSE; }));
-        help = FindControl(main, L"Button", L"&Help");
-        ASSERT_NE(help, nullptr);
-    }
-    void TearDown() override
-    {
-        if (about && ::IsWindowVisible(about))
-            ClickControl(FindControl(about, L"Button", L"OK"));
-        ::PostMessageW(main, WM_CLOSE, 0, 0);
-        if (process)
-            EXPECT_TRUE(EndedCleanly(*process));
-    }
-
     void Open()
     {
-        ClickControl(help);
+        ClickControl(FindControl(window, "BitBtn1"));
         about = FindTopLevelWindow(process->Id(), L"O programu");
-        ASSERT_NE(about, nullptr);
-        ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(about) != FALSE; }));
+        ASSERT_NE(about, nullptr) << "the click on the help button opened no about window\n" << DescribeProgram();
+        ASSERT_TRUE(WaitFor([&] { return ::IsWindowVisible(about) != FALSE; }, "the about window shows"));
+    }
+    void CloseWithOk()
+    {
+        ClickControl(FindControlByText(about, L"Button", L"OK"));
+        ASSERT_TRUE(WaitFor([&] { return ::IsWindowVisible(about) == FALSE && ::IsWindowEnabled(window) != FALSE; },
+                            "OK closes the about window and the main window takes input again"));
     }
 
-    std::unique_ptr<Process> process;
-    HWND main = nullptr, help = nullptr, about = nullptr;
+    HWND about = nullptr;
 };
 
 TEST_F(AboutWindow, IsOwnedByTheMainWindowWhichTakesNoInputWhileItIsOpen)
 {
     Open();
-    EXPECT_EQ(::GetWindow(about, GW_OWNER), main);
-    EXPECT_FALSE(::IsWindowEnabled(main));
-    HWND ok = FindControl(about, L"Button", L"OK");
-    ASSERT_NE(ok, nullptr);
-    ClickControl(ok);
-    EXPECT_TRUE(WaitUntil([&] { return ::IsWindowVisible(about) == FALSE; }));
-    EXPECT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(main) != FALSE; }));
+    EXPECT_EQ(::GetWindow(about, GW_OWNER), window);
+    EXPECT_FALSE(::IsWindowEnabled(window));
+    CloseWithOk();
 }
 
 TEST_F(AboutWindow, OpensInTheMiddleOfTheScreenAndThenWhereItWasLeft)
@@ -69,10 +51,9 @@ TEST_F(AboutWindow, OpensInTheMiddleOfTheScreenAndThenWhereItWasLeft)
     // Moved as a person drags it, then closed with OK.
     const POINT moved{first.left - 170, first.top + 130};
     ::SetWindowPos(about, nullptr, moved.x, moved.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    ASSERT_TRUE(WaitUntil([&] { return WindowRect(about).left == moved.x && WindowRect(about).top == moved.y; }));
-    ClickControl(FindControl(about, L"Button", L"OK"));
-    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(about) == FALSE; }));
-    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(main) != FALSE; }));
+    ASSERT_TRUE(WaitFor([&] { return WindowRect(about).left == moved.x && WindowRect(about).top == moved.y; },
+                        "the about window is at " + Narrow(Position(moved))));
+    ASSERT_NO_FATAL_FAILURE(CloseWithOk());
 
     Open();
     const RECT again = WindowRect(about);
@@ -85,23 +66,26 @@ TEST_F(AboutWindow, OpensInTheMiddleOfTheScreenAndThenWhereItWasLeft)
 TEST_F(AboutWindow, EscapeLeavesItOpen)
 {
     Open();
-    ::SetForegroundWindow(about);
+    ASSERT_TRUE(BringToForeground(about));
+    HWND ok = FindControlByText(about, L"Button", L"OK");
+    const std::vector<HWND> texts = FindControls(about, L"Edit");
+    ASSERT_EQ(texts.size(), 1u);
+    ASSERT_TRUE(WaitFor([&] { return FocusOf(about) == texts[0]; }, "the focus is on the about window's text"));
+    // Escape, then Tab: the window takes its keys in order, so once Tab has moved the focus to OK,
+    // Escape has been handled before it.
     TapKey(VK_ESCAPE);
-    ::Sleep(300);
-    EXPECT_TRUE(::IsWindowVisible(about));
+    TapKey(VK_TAB);
+    ASSERT_TRUE(WaitFor([&] { return !::IsWindowVisible(about) || FocusOf(about) == ok; },
+                        "Tab moves the focus to OK after Escape"));
+    EXPECT_TRUE(::IsWindowVisible(about)) << "Escape closed the about window";
 }
 
 TEST_F(AboutWindow, ARecordingGoesOnBehindIt)
 {
-    HWND record = FindControl(main, L"Button", L"Jdi");
-    ASSERT_NE(record, nullptr);
     ClickControl(record);
-    HWND list = FindControls(main, WC_LISTVIEWW).at(0);
-    RemoteListView lines(list);
-    ASSERT_TRUE(WaitUntil([&] { return lines.Count() > 0; }));
+    ASSERT_TRUE(ButtonsBecome({{record, false}, {stop, true}})) << "the recording did not start";
     Open();
-    const int before = lines.Count();
-    EXPECT_TRUE(WaitUntil([&] { return lines.Count() >= before + 10; })) << "the recording stopped behind the window";
+    EXPECT_TRUE(WaitForMoreEntries(10)) << "the recording stopped behind the window";
 }
 
 }  // namespace

@@ -52,12 +52,15 @@ public:
     {
         Scan();
         const int from = scanned_;
-        WaitUntil([&] {
-            Scan();
-            // The entry's own tick ends with its position entry; the next tick's follows.
-            const bool shownAndPassed = clicks_.size() >= clicks && scanned_ >= lastClickAt_ + 3;
-            return shownAndPassed || scanned_ >= from + ticks;
-        });
+        // Either way the wait ends; what counts is whether the entry came.
+        (void)WaitFor(
+            [&] {
+                Scan();
+                // The entry's own tick ends with its position entry; the next tick's follows.
+                const bool shownAndPassed = clicks_.size() >= clicks && scanned_ >= lastClickAt_ + 3;
+                return shownAndPassed || scanned_ >= from + ticks;
+            },
+            "a click entry or " + std::to_string(ticks) + " ticks without it");
         return clicks_.size() >= clicks;
     }
 
@@ -135,7 +138,7 @@ protected:
         // Clicks go to the desktop, away from the program's window, with the pointer held still.
         const RECT shown = WindowRect(window);
         spot = shown.right < 1000 ? POINT{1100, 900} : POINT{40, 900};
-        MovePointer(spot.x, spot.y);
+        MovePointer(spot);
     }
 
     // Another program polling the keys about every millisecond, already at it when this returns.
@@ -145,15 +148,18 @@ protected:
         for (int key : keys)
             arguments += (arguments.empty() ? L"" : L" ") + std::to_wstring(key);
         auto poller = std::make_unique<Process>(NextToTheTests(L"mivoro-key-poller.exe"), arguments);
-        EXPECT_TRUE(WaitUntil([&] { return poller->Output().find("polling") != std::string::npos; }))
+        EXPECT_TRUE(WaitFor([&] { return poller->Output().find("polling") != std::string::npos; }, "the poller polls"))
             << "the poller did not start: " << poller->Output();
         return poller;
     }
 
+    // Starts a recording with a click on "Jdi", and brings the pointer back to the spot, which the
+    // program's entries then show.
     testing::AssertionResult StartRecording()
     {
         ClickControl(record);
-        return ButtonsBecome({{record, false}, {stop, true}});
+        testing::AssertionResult started = ButtonsBecome({{record, false}, {stop, true}});
+        return started ? MoveAndWaitForEntry(spot) : started;
     }
 
     // "Jdi" clicked as an accessibility tool invokes it, without bringing the program to the front
@@ -174,7 +180,8 @@ protected:
     {
         RemoteListView lines(list);
         const int from = lines.Count();
-        WaitUntil([&] { return ::IsWindowEnabled(play) != FALSE || lines.Count() >= from + ticks; });
+        (void)WaitFor([&] { return ::IsWindowEnabled(play) != FALSE || lines.Count() >= from + ticks; },
+                      "the recording stops, or " + std::to_string(ticks) + " ticks");
         return ::IsWindowEnabled(play) != FALSE;
     }
 
@@ -192,7 +199,7 @@ TEST_F(EveryPress, FortyQuickClicksBesideAProgramPollingTheLeftButtonGiveFortyCl
     for (size_t click = 1; click <= 40; ++click) {
         // Each click waits for its entry (or its loss) before the next: a release and a new press
         // that no tick falls between are one held press.
-        QuickClick();
+        TapButton(1);
         if (entries.WaitForClick(static_cast<size_t>(recorded) + 1, TicksToShowAClick))
             ++recorded;
     }
@@ -214,7 +221,7 @@ TEST_F(EveryPress, AQuickTapOfKBesideAProgramPollingKStopsTheRecording)
         ASSERT_TRUE(BringToForeground(inFront.Handle())) << "the test's window did not come in front";
         RemoteListView lines(list);
         const int from = lines.Count();
-        ASSERT_TRUE(WaitUntil([&] { return lines.Count() >= from + 3; })) << "the recording stalled";
+        ASSERT_TRUE(WaitFor([&] { return lines.Count() >= from + 3; }, "three more entries")) << "the recording stalled";
         QuickTap('K');
         if (StopsWithin(TicksToShowAClick)) {
             ++stopped;
@@ -235,34 +242,40 @@ TEST_F(EveryPress, WithTheButtonsSwappedTheMousesLeftButtonIsRecordedAsLklikAndI
     ClickWitness witness(RECT{spot.x - 20, spot.y - 20, spot.x + 20, spot.y + 20});
     ASSERT_TRUE(StartRecording());
     ClickEntries entries(list);
-    QuickClick(true);
-    ASSERT_TRUE(WaitUntil([&] {
-        witness.Pump(std::chrono::milliseconds(5));
-        return !witness.Presses().empty();
-    })) << "the witness saw no press";
+    TapButton(1);
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            witness.Pump(std::chrono::milliseconds(5));
+            return !witness.Presses().empty();
+        },
+        "the witness sees a press"));
     // Wine 8 swaps no buttons of SendInput's: there only Windows itself can show this.
     if (witness.Presses().front().left)
         GTEST_SKIP() << "the system did not swap the buttons: its left button came to a window as a left click";
     ASSERT_TRUE(entries.WaitForClick(1, TicksToShowAClick)) << "the quick left click was not recorded";
-    QuickClick(false);
+    TapButton(3);
     ASSERT_TRUE(entries.WaitForClick(2, TicksToShowAClick)) << "the quick right click was not recorded: "
                                                            << JoinedEntries(entries.Clicks());
     // Held through many ticks: one entry.
-    PressButton(true, true);
+    SetButton(1, true);
     const bool heldSeen = entries.WaitForClick(3, TicksToShowAClick);
     const int heldFrom = entries.Scanned();
-    WaitUntil([&] {
-        entries.Scan();
-        return entries.Scanned() >= heldFrom + 20;
-    });
-    PressButton(true, false);
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            entries.Scan();
+            return entries.Scanned() >= heldFrom + 20;
+        },
+        "20 ticks with the button held"));
+    SetButton(1, false);
     EXPECT_TRUE(heldSeen) << "the held left press was not recorded";
     // A tick after the release, so that the K below is no part of the hold.
     const int releasedFrom = entries.Scanned();
-    WaitUntil([&] {
-        entries.Scan();
-        return entries.Scanned() >= releasedFrom + 3;
-    });
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            entries.Scan();
+            return entries.Scanned() >= releasedFrom + 3;
+        },
+        "three ticks after the release"));
     TapKey('K');
     ASSERT_TRUE(Stopped()) << "K did not stop the recording";
     entries.Scan();
@@ -274,13 +287,13 @@ TEST_F(EveryPress, ClicksAndKWhileIdleAreNoPartOfTheNextRecording)
 {
     ASSERT_TRUE(StartRecording());
     ClickEntries first(list);
-    QuickClick();
+    TapButton(1);
     ASSERT_TRUE(first.WaitForClick(1, TicksToShowAClick)) << "the click while recording was not recorded";
     TapKey('K');
     ASSERT_TRUE(Stopped()) << "K did not stop the recording";
     // Idle: a click, a right click and K, then a new recording.
-    QuickClick(true);
-    QuickClick(false);
+    TapButton(1);
+    TapButton(3);
     QuickTap('K');
     ASSERT_TRUE(StartRecording());
     // The list holds both recordings: the first one's click, and no other however long one waits.
@@ -300,7 +313,7 @@ TEST_F(EveryPress, KHeldAsTheRecordingStartsStopsItAtItsFirstTick)
     ClickWitness inFront(RECT{spot.x - 20, spot.y - 20, spot.x + 20, spot.y + 20});
     ASSERT_TRUE(BringToForeground(inFront.Handle())) << "the test's window did not come in front";
     const HeldDown k(KeyInput('K', 0), KeyInput('K', KEYEVENTF_KEYUP));
-    ASSERT_TRUE(WaitUntil([] { return (::GetAsyncKeyState('K') & 0x8000) != 0; })) << "K is not down";
+    ASSERT_TRUE(WaitFor([] { return (::GetAsyncKeyState('K') & 0x8000) != 0; }, "K is down"));
     RemoteListView lines(list);
     ASSERT_TRUE(StartRecordingInTheBackground());
     const bool stopped = StopsWithin(TicksToShowAClick);
@@ -319,25 +332,31 @@ TEST_F(EveryPress, AButtonHeldAsTheRecordingStartsGivesOneClickEntryAtItsFirstTi
     ClickEntries entries(list);
     {
         const HeldDown left(MouseInput(MOUSEEVENTF_LEFTDOWN), MouseInput(MOUSEEVENTF_LEFTUP));
-        ASSERT_TRUE(WaitUntil([] { return (::GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0; }))
-            << "the left button is not down";
+        ASSERT_TRUE(WaitFor([] { return (::GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0; }, "the left button is down"));
         ASSERT_TRUE(StartRecordingInTheBackground());
-        WaitUntil([&] {
-            entries.Scan();
-            return entries.Scanned() >= 10;
-        });
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                entries.Scan();
+                return entries.Scanned() >= 10;
+            },
+            "ten ticks with the button held"));
     }
     // A tick after the release, so that the K below is no part of the hold.
     const int releasedFrom = entries.Scanned();
-    WaitUntil([&] {
-        entries.Scan();
-        return entries.Scanned() >= releasedFrom + 3;
-    });
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            entries.Scan();
+            return entries.Scanned() >= releasedFrom + 3;
+        },
+        "three ticks after the release"));
     TapKey('K');
     ASSERT_TRUE(Stopped()) << "K did not stop the recording";
     entries.Scan();
-    EXPECT_EQ(entries.Clicks(), std::vector<std::wstring>{ClickHere(true)}) << JoinedEntries(entries.Clicks());
-    EXPECT_EQ(RemoteListView(list).Text(0), ClickHere(true)) << "the held button's entry is not the first tick's";
+    // Where the first tick read the pointer: its position entry follows the click entry.
+    const RemoteListView lines(list);
+    const std::wstring firstTick = lines.Text(1) + L"lklik";
+    EXPECT_EQ(entries.Clicks(), std::vector<std::wstring>{firstTick}) << JoinedEntries(entries.Clicks());
+    EXPECT_EQ(lines.Text(0), firstTick) << "the held button's entry is not the first tick's";
 }
 
 TEST_F(EveryPress, WhenTheSystemRefusesRawInputTheRecordingGoesOnAndSaysWhy)
@@ -347,9 +366,9 @@ TEST_F(EveryPress, WhenTheSystemRefusesRawInputTheRecordingGoesOnAndSaysWhy)
     ASSERT_TRUE(StartRecording());
     // A press held until the program shows it is recorded from the system's key state.
     ClickEntries entries(list);
-    PressButton(true, true);
+    SetButton(1, true);
     const bool seen = entries.WaitForClick(1, 10 * TicksToShowAClick);
-    PressButton(true, false);
+    SetButton(1, false);
     EXPECT_TRUE(seen) << "the held press was not recorded";
     TapKey('K');
     ASSERT_TRUE(Stopped()) << "K did not stop the recording";

@@ -81,11 +81,11 @@ TEST_F(FailureBox, ARefusedTimerIsReportedUnderTheApplicationTitleAndTheProgramG
 
     const std::wstring title = ApplicationTitle(ProgramPath());
     HWND box = FindTopLevelWindow(process->Id(), title, std::chrono::seconds(10));
-    ASSERT_NE(box, nullptr) << "no failure box";
-    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(box) != FALSE; }));
+    ASSERT_NE(box, nullptr) << "no failure box\n" << DescribeProgram();
+    ASSERT_TRUE(WaitFor([&] { return ::IsWindowVisible(box) != FALSE; }, "the failure box shows"));
     EXPECT_EQ(ClassName(box), L"#32770");
     EXPECT_EQ(::GetWindow(box, GW_OWNER), window);
-    EXPECT_NE(FindControl(box, L"Static", L"Not enough timers available."), nullptr)
+    EXPECT_NE(FindControlByText(box, L"Static", L"Not enough timers available."), nullptr)
         << "the message, with its full stop, is not in the box";
     std::vector<HWND> icons;
     for (HWND control : FindControls(box, L"Static")) {
@@ -96,11 +96,12 @@ TEST_F(FailureBox, ARefusedTimerIsReportedUnderTheApplicationTitleAndTheProgramG
     ASSERT_EQ(icons.size(), 1u) << "no icon in the box";
     // What the box shows on the screen, among the system's message box icons.
     std::string icon;
-    EXPECT_TRUE(WaitUntil([&] {
-        icon = ShownSystemIcon(icons[0]);
-        return icon == "Stop";
-    }))
-        << "the box shows the " << icon << " icon";
+    EXPECT_TRUE(e2e::WaitFor(
+        [&] {
+            icon = ShownSystemIcon(icons[0]);
+            return icon == "Stop";
+        },
+        "the box shows the stop icon", [&] { return "the " + icon + " icon"; }, std::chrono::seconds(30)));
     const std::vector<HWND> buttons = FindControls(box, L"Button");
     std::vector<std::wstring> shown;
     for (HWND button : buttons) {
@@ -115,15 +116,15 @@ TEST_F(FailureBox, ARefusedTimerIsReportedUnderTheApplicationTitleAndTheProgramG
     EXPECT_FALSE(::IsWindowEnabled(play));
     EXPECT_EQ(RemoteListView(list).Count(), 0);
 
-    ClickControl(FindControl(box, L"Button", L"OK"));
-    ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(box); })) << "OK did not close the box";
+    ClickControl(FindControlByText(box, L"Button", L"OK"));
+    ASSERT_TRUE(WaitFor([&] { return !::IsWindow(box); }, "OK closes the box"));
     // The program goes on: its window takes clicks again, and the next refusal is reported too.
-    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(window) != FALSE; }));
+    ASSERT_TRUE(WaitFor([&] { return ::IsWindowEnabled(window) != FALSE; }, "the main window takes input again"));
     ClickControl(record);
     HWND again = FindTopLevelWindow(process->Id(), title, std::chrono::seconds(10));
-    ASSERT_NE(again, nullptr) << "the second refusal was not reported";
-    ClickControl(FindControl(again, L"Button", L"OK"));
-    ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(again) || !::IsWindowVisible(again); }));
+    ASSERT_NE(again, nullptr) << "the second refusal was not reported\n" << DescribeProgram();
+    ClickControl(FindControlByText(again, L"Button", L"OK"));
+    ASSERT_TRUE(WaitFor([&] { return !::IsWindow(again) || !::IsWindowVisible(again); }, "OK closes the second box"));
 
     ::PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_TRUE(EndedCleanly(*process));

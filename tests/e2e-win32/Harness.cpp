@@ -1,9 +1,12 @@
 #include "Harness.h"
 
+#include "app/MainWindowControls.h"
+
 #include <commctrl.h>
 #include <mmsystem.h>
 
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 
@@ -21,6 +24,45 @@ void Send(INPUT input)
     ::SendInput(1, &input, sizeof input);
 }
 
+// Polls until the condition holds or the time is up; says whether it held.
+bool PollUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        ::Sleep(10);
+    }
+    return true;
+}
+
+DWORD ButtonFlag(int button, bool down)
+{
+    if (button == 3)
+        return down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP;
+    return down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+}
+
+// The class of a main window's control, from the kind its component name gives (the names are
+// the form designer's, kind and number: "Button1", "CheckBox2").
+const wchar_t* ClassOfComponent(const std::string& name)
+{
+    if (name.rfind("ListBox", 0) == 0)
+        return WC_LISTVIEWW;
+    if (name.rfind("Label", 0) == 0)
+        return L"Static";
+    return L"Button";
+}
+
+std::wstring WideFromUtf8(const char* utf8)
+{
+    const int size = ::MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
+    std::wstring wide(static_cast<size_t>(size > 0 ? size - 1 : 0), L'\0');
+    if (size > 1)
+        ::MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide.data(), size);
+    return wide;
+}
+
 }  // namespace
 
 const std::wstring& ProgramPath()
@@ -33,15 +75,13 @@ void SetProgramPath(std::wstring path)
     ProgramPathStorage() = std::move(path);
 }
 
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
+testing::AssertionResult WaitFor(const std::function<bool()>& condition, const std::string& what,
+                                 const std::function<std::string()>& seen, std::chrono::milliseconds timeout)
 {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= end)
-            return false;
-        ::Sleep(10);
-    }
-    return true;
+    if (PollUntil(condition, timeout))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "timed out after " << timeout.count() << " ms waiting until " << what
+                                       << (seen ? "; last seen:\n" + seen() : std::string());
 }
 
 Process::Process(const std::wstring& path, const std::wstring& arguments, int showCommand)
@@ -183,7 +223,7 @@ HWND FindTopLevelWindow(DWORD processId, const std::wstring& caption, std::chron
         const std::wstring* caption;
         HWND found;
     } search{processId, &caption, nullptr};
-    WaitUntil(
+    PollUntil(
         [&] {
             ::EnumWindows(
                 [](HWND window, LPARAM context) -> BOOL {
@@ -220,11 +260,20 @@ std::vector<HWND> FindControls(HWND window, const std::wstring& className)
     return search.found;
 }
 
-HWND FindControl(HWND window, const std::wstring& className, const std::wstring& text)
+HWND FindControlByText(HWND window, const std::wstring& className, const std::wstring& text)
 {
     for (HWND control : FindControls(window, className)) {
         if (WindowText(control) == text)
             return control;
+    }
+    return nullptr;
+}
+
+HWND FindControl(HWND mainWindow, const char* name)
+{
+    for (const app::Placement& row : app::MainWindowControls) {
+        if (std::strcmp(row.name, name) == 0)
+            return FindControlByText(mainWindow, ClassOfComponent(row.name), WideFromUtf8(row.text));
     }
     return nullptr;
 }
@@ -391,27 +440,43 @@ std::vector<std::wstring> RemoteListView::Texts() const
     return texts;
 }
 
-void MovePointer(int x, int y)
+void MovePointer(POINT to)
 {
-    ::SetCursorPos(x, y);
+    ::SetCursorPos(to.x, to.y);
 }
 
-void PressButton(bool left, bool down)
+POINT Pointer()
+{
+    POINT at{};
+    ::GetCursorPos(&at);
+    return at;
+}
+
+POINT ControlCentre(HWND control)
+{
+    const RECT rect = WindowRect(control);
+    return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+void SetButton(int button, bool down)
 {
     INPUT input{};
     input.type = INPUT_MOUSE;
-    input.mi.dwFlags = left ? (down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP)
-                            : (down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP);
+    input.mi.dwFlags = ButtonFlag(button, down);
     Send(input);
 }
 
-void ClickButton(bool left)
+void TapButton(int button)
 {
-    PressButton(left, true);
-    PressButton(left, false);
+    INPUT inputs[2]{};
+    for (INPUT& input : inputs)
+        input.type = INPUT_MOUSE;
+    inputs[0].mi.dwFlags = ButtonFlag(button, true);
+    inputs[1].mi.dwFlags = ButtonFlag(button, false);
+    ::SendInput(2, inputs, sizeof(INPUT));
 }
 
-void ClickAt(POINT at, bool left)
+void QuickClick(POINT at, int button)
 {
     // Normalized coordinates of the primary monitor, rounded up so that the system's scaling back
     // (rounded down) gives the pixel itself.
@@ -424,10 +489,14 @@ void ClickAt(POINT at, bool left)
         input.mi.dy = static_cast<LONG>((static_cast<long long>(at.y) * 65536 + height - 1) / height);
         input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     }
-    inputs[0].mi.dwFlags |= left ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN;
-    inputs[1].mi.dwFlags |= left ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP;
-    for (const INPUT& input : inputs)
-        Send(input);
+    inputs[0].mi.dwFlags |= ButtonFlag(button, true);
+    inputs[1].mi.dwFlags |= ButtonFlag(button, false);
+    ::SendInput(2, inputs, sizeof(INPUT));
+}
+
+void ClickControl(HWND control, int button)
+{
+    QuickClick(ControlCentre(control), button);
 }
 
 void TapKey(WORD virtualKey)
@@ -441,15 +510,6 @@ void TapKey(WORD virtualKey)
     Send(input);
 }
 
-void QuickClick(bool left)
-{
-    INPUT inputs[2]{};
-    inputs[0].type = inputs[1].type = INPUT_MOUSE;
-    inputs[0].mi.dwFlags = left ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN;
-    inputs[1].mi.dwFlags = left ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP;
-    ::SendInput(2, inputs, sizeof inputs[0]);
-}
-
 void QuickTap(WORD virtualKey)
 {
     INPUT inputs[2]{};
@@ -460,11 +520,6 @@ void QuickTap(WORD virtualKey)
     }
     inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
     ::SendInput(2, inputs, sizeof inputs[0]);
-}
-
-void ClickControl(HWND button)
-{
-    ::PostMessageW(button, BM_CLICK, 0, 0);
 }
 
 PointerSampler::PointerSampler()
@@ -494,6 +549,9 @@ std::vector<PointerSampler::Sample> PointerSampler::Stop()
 
 void PointerSampler::Run()
 {
+    // An observer that must not miss a place the pointer holds for a few ticks, also beside busy
+    // processes that would otherwise take its turns.
+    ::SetThreadPriority(::GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
     ::timeBeginPeriod(1);
     LARGE_INTEGER frequency, start, now;
     ::QueryPerformanceFrequency(&frequency);

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -27,10 +29,13 @@ struct HandleCloser {
 };
 using UniqueHandle = std::unique_ptr<std::remove_pointer_t<HANDLE>, HandleCloser>;
 
-// Polls until the condition holds or the time is up; says whether it held. The deadline is
+// Polls until the condition holds, and fails the test when the time is up: the failure says what
+// was waited for and, when `seen` is given, what it shows of the state last seen. The deadline is
 // generous: on a machine busy with other work ticks come late, and it is only reached when
 // something is wrong.
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(30));
+[[nodiscard]] testing::AssertionResult WaitFor(const std::function<bool()>& condition, const std::string& what,
+                                               const std::function<std::string()>& seen = {},
+                                               std::chrono::milliseconds timeout = std::chrono::seconds(30));
 
 // The program under test, started with CreateProcess; ended (if still running) with the object.
 // Its standard output and standard error go to a file of the test's, which a failure can show.
@@ -69,8 +74,13 @@ bool LoadLibraryInto(const Process& process, const std::wstring& libraryPath);
 // The process's top-level window with that caption, waiting for it to appear; null if none came.
 HWND FindTopLevelWindow(DWORD processId, const std::wstring& caption,
                         std::chrono::milliseconds timeout = std::chrono::seconds(20));
-// The window's descendant of that class whose text is text; null if there is none.
-HWND FindControl(HWND window, const std::wstring& className, const std::wstring& text);
+// The main window's control of that component name ("Button1", "ListBox1"), as the window's table
+// of controls gives it; null if there is none. A Win32 control carries no component name: it is
+// found by the class its kind makes and the text the table gives it.
+HWND FindControl(HWND mainWindow, const char* name);
+// The window's descendant of that class whose text is text, in windows that have no table of
+// their own (the about window, the system's message boxes); null if there is none.
+HWND FindControlByText(HWND window, const std::wstring& className, const std::wstring& text);
 // The window's descendants of that class, in the order of the window's child list.
 std::vector<HWND> FindControls(HWND window, const std::wstring& className);
 
@@ -110,25 +120,28 @@ private:
 };
 
 // Input as a person makes it, through SendInput: it reaches whatever window is under the pointer
-// or has the focus, in any process.
-void MovePointer(int x, int y);
-// Press and release at once, where the pointer is.
-void ClickButton(bool left = true);
-// A click at that place of the screen: the pointer moved there with the press, and again with the
-// release, in the same input. A click made of a move and then a press can land elsewhere under
-// Wine: its X11 driver in the program takes in the pointer's entry into a newly mapped window when
-// the program next looks for messages, with the place the pointer had then, and puts the pointer
-// back there in between (seen in 9 of 20 openings of the about window under the pointer).
-void ClickAt(POINT at, bool left = true);
-void PressButton(bool left, bool down);
+// or has the focus, in any process. Buttons are numbered as X numbers them: 1 the left, 3 the
+// right.
+void MovePointer(POINT to);
+POINT Pointer();
+// The centre of a control (or a window), on the screen.
+POINT ControlCentre(HWND control);
+// Moves there and clicks a button in one input: the pointer moves with the press and again with
+// the release, so nothing can move it between. A click made of a move and then a press can land
+// elsewhere under Wine: its X11 driver in the program takes in the pointer's entry into a newly
+// mapped window when the program next looks for messages, with the place the pointer had then,
+// and puts the pointer back there in between (seen in 9 of 20 openings of the about window under
+// the pointer).
+void QuickClick(POINT at, int button = 1);
+// Clicks a control as a person does: the real pointer to its centre, and a click there.
+void ClickControl(HWND control, int button = 1);
+// Presses and releases a button where the pointer is, in one input.
+void TapButton(int button);
+void SetButton(int button, bool down);
 void TapKey(WORD virtualKey);
-// A press and its release in one SendInput, as macro tools and remote-control programs send them:
-// both are in the system's input before any program looks.
-void QuickClick(bool left = true);
+// A key's press and its release in one SendInput, as macro tools and remote-control programs send
+// them: both are in the system's input before any program looks.
 void QuickTap(WORD virtualKey);
-// A button control's click, as BM_CLICK makes it; posted, so that a handler that opens a modal
-// window does not hold the test.
-void ClickControl(HWND button);
 
 // Samples the pointer's position every millisecond from a thread of its own, from construction
 // until Stop.

@@ -1,14 +1,15 @@
-// The harness on the program and on a stand-in of its own: that it finds the window and its
-// controls, reads them and the list of another process, drives them with button messages and
-// SendInput, sees the pointer move and the clicks land, and reads the exit code.
+// The harness on the program: that it finds the window and its controls by their component names,
+// reads them and the list of another process, drives them with SendInput, sees the pointer move
+// and the clicks land, and reads the exit code and the output of a program that fails (a stand-in
+// of its own, for the failure the program cannot show).
 #include "Ending.h"
 #include "Harness.h"
 #include "MainWindowFixture.h"
 #include "TestDesktop.h"
 
-#include <gtest/gtest.h>
+#include "app/MainWindowControls.h"
 
-#include <commctrl.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
@@ -37,23 +38,19 @@ TEST_F(MainWindow, WindowAndControlsAreFoundWhereAndAsTheyWereMade)
     EXPECT_LE(client.right, Scaled(432 + 16));
     EXPECT_EQ(client.bottom, Scaled(166));
 
-    struct Expected {
-        HWND control;
-        const wchar_t* name;
-        RECT designed;  // left, top, right, bottom at 96 DPI
-        bool enabled;
-    };
-    for (const Expected& row : {Expected{list, L"list", {0, 8, 121, 105}, true},
-                                Expected{record, L"Jdi", {128, 8, 203, 33}, true},
-                                Expected{stop, L"Zastav jdění", {128, 40, 203, 65}, false},
-                                Expected{play, L"Pusť to", {304, 8, 379, 33}, false}}) {
-        const RECT rect = RectInParent(row.control);
-        const std::string name(row.name, row.name + wcslen(row.name));
-        EXPECT_EQ(rect.left, Scaled(row.designed.left)) << name;
-        EXPECT_EQ(rect.top, Scaled(row.designed.top)) << name;
-        EXPECT_EQ(rect.right - rect.left, Scaled(row.designed.right - row.designed.left)) << name;
-        EXPECT_EQ(rect.bottom - rect.top, Scaled(row.designed.bottom - row.designed.top)) << name;
-        EXPECT_EQ(::IsWindowEnabled(row.control) != FALSE, row.enabled) << name;
+    // Every control of the window's table, found by its component name, where the table puts it,
+    // scaled; a label's size follows its text.
+    for (const app::Placement& row : app::MainWindowControls) {
+        HWND control = FindControl(window, row.name);
+        ASSERT_NE(control, nullptr) << row.name << "\n" << DescribeWindow(window);
+        const RECT rect = RectInParent(control);
+        EXPECT_EQ(rect.left, Scaled(row.left)) << row.name;
+        EXPECT_EQ(rect.top, Scaled(row.top)) << row.name;
+        if (ClassName(control) != L"Static") {
+            EXPECT_EQ(rect.right - rect.left, Scaled(row.width)) << row.name;
+            EXPECT_EQ(rect.bottom - rect.top, Scaled(row.height)) << row.name;
+        }
+        EXPECT_EQ(::IsWindowEnabled(control) != FALSE, row.enabled) << row.name;
     }
     EXPECT_EQ(RemoteListView(list).Count(), 0);
 }
@@ -61,10 +58,12 @@ TEST_F(MainWindow, WindowAndControlsAreFoundWhereAndAsTheyWereMade)
 TEST_F(MainWindow, ARecordedPathIsReadBackFromTheListOfTheOtherProcess)
 {
     const std::vector<POINT> path = {{700, 600}, {720, 610}, {750, 640}, {800, 700}};
+    const POINT onRecord = ControlCentre(record);
     const std::vector<std::wstring> entries = Record(path, 1);
     ASSERT_FALSE(entries.empty());
-    // Every point, in order, each perhaps several times; the click right after the position
-    // entry of its tick, where the pointer was.
+    // Every point, in order, each perhaps several times, after where the click on "Jdi" left the
+    // pointer (when a tick came before the first move); the click right after the position entry
+    // of its tick, where the pointer was.
     std::vector<std::wstring> points;
     std::vector<std::wstring> clicks;
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -75,6 +74,8 @@ TEST_F(MainWindow, ARecordedPathIsReadBackFromTheListOfTheOtherProcess)
             points.push_back(entries[i]);
         }
     }
+    if (!points.empty() && points.front() == Position(onRecord))
+        points.erase(points.begin());
     EXPECT_EQ(points, (std::vector<std::wstring>{L"700,600", L"720,610", L"750,640", L"800,700"}));
     EXPECT_EQ(clicks, (std::vector<std::wstring>{L"720,610lklik"}));
 }
@@ -86,47 +87,65 @@ TEST_F(MainWindow, PlaybackIsSeenByThePointerSamplerAndTheClickWitness)
     // Each point held for ten ticks: the sampler, a thread of the test's own, sees each of them
     // also when the machine is busy.
     const std::vector<std::wstring> entries = Record(path, 1, 10);
+    ASSERT_FALSE(entries.empty());
     // The press comes in through the test's own message queue, when it comes.
-    WaitUntil([&] {
-        witness.Pump(std::chrono::milliseconds(20));
-        return !witness.Presses().empty();
-    });
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            witness.Pump(std::chrono::milliseconds(20));
+            return !witness.Presses().empty();
+        },
+        "the witness has the recorded press"));
     const size_t pressesWhileRecording = witness.Presses().size();
     ASSERT_EQ(pressesWhileRecording, 1u);
-    MovePointer(10, 10);
 
     PointerSampler sampler;
+    const POINT beforeClick = Pointer();
     ClickControl(play);
-    // Until the pointer has reached the path's end and "Pusť to" is back: a playback this short
-    // may be over before a look finds "Pusť to" disabled. The witness's presses come in through
-    // the test's own message queue.
-    ASSERT_TRUE(WaitUntil([&] {
-        witness.Pump(std::chrono::milliseconds(20));
-        const auto samples = sampler.Samples();
-        return !samples.empty() && Position(samples.back().at) == Position(path.back()) && ::IsWindowEnabled(play) != FALSE;
-    })) << DescribeWindow(window);
-    const std::vector<PointerSampler::Sample> samples = sampler.Stop();
-    WaitUntil([&] {
-        witness.Pump(std::chrono::milliseconds(20));
-        return witness.Presses().size() > pressesWhileRecording;
-    });
+    const size_t clicked = sampler.Samples().size();
+    // The path as the pointer went through it once the click on "Pusť to" had moved it from where
+    // the recording left it (the path's end): the samples taken after the click was sent, less a
+    // first run that still shows the place before (read just before the click, or Wine's answer
+    // not yet updated).
+    const auto seenSinceTheClick = [&](const std::vector<PointerSampler::Sample>& samples) {
+        std::vector<std::wstring> seen;
+        for (size_t i = clicked; i < samples.size(); ++i) {
+            const std::wstring at = Position(samples[i].at);
+            if ((seen.empty() && at != Position(beforeClick)) || (!seen.empty() && seen.back() != at))
+                seen.push_back(at);
+        }
+        return seen;
+    };
+    // Until the pointer has come back to the path's end and "Pusť to" is back: a playback this
+    // short may be over before a look finds "Pusť to" disabled. The witness's presses come in
+    // through the test's own message queue.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            witness.Pump(std::chrono::milliseconds(20));
+            const std::vector<std::wstring> seen = seenSinceTheClick(sampler.Samples());
+            return !seen.empty() && seen.back() == Position(path.back()) && ::IsWindowEnabled(play) != FALSE;
+        },
+        "the playback ends at " + Narrow(Position(path.back()))));
+    const std::vector<std::wstring> seen = seenSinceTheClick(sampler.Stop());
+    // The replayed press comes in through the test's own message queue, when it comes.
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            witness.Pump(std::chrono::milliseconds(20));
+            return witness.Presses().size() > pressesWhileRecording;
+        },
+        "the witness has the replayed press"));
 
-    // The path, in order, as the pointer went through it.
-    std::vector<std::wstring> seen;
-    for (const auto& sample : samples) {
-        const std::wstring at = Position(sample.at);
-        if (seen.empty() || seen.back() != at)
-            seen.push_back(at);
-    }
     std::vector<std::wstring> visited;
     for (const POINT& point : path) {
         if (std::find(seen.begin(), seen.end(), Position(point)) != seen.end())
             visited.push_back(Position(point));
     }
-    EXPECT_EQ(visited.size(), path.size()) << "the sampler saw " << seen.size() << " positions";
+    std::wstring went;
+    for (const std::wstring& at : seen)
+        went += at + L" ";
+    EXPECT_EQ(visited.size(), path.size()) << "the sampler saw " << seen.size() << " positions: " << Narrow(went);
     for (size_t i = 1; i < visited.size(); ++i) {
         EXPECT_LT(std::find(seen.begin(), seen.end(), visited[i - 1]), std::find(seen.begin(), seen.end(), visited[i]))
-            << "out of order";
+            << "out of order: " << Narrow(went);
     }
     std::wstring presses;
     for (const auto& press : witness.Presses())

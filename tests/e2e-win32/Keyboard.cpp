@@ -39,14 +39,17 @@ void TapChord(std::initializer_list<WORD> keys)
     ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
-bool BringToForeground(HWND window)
+testing::AssertionResult BringToForeground(HWND window)
 {
-    return WaitUntil([&] {
-        if (::GetForegroundWindow() == window)
-            return true;
-        ::SetForegroundWindow(window);
-        return false;
-    });
+    return WaitFor(
+        [&] {
+            if (::GetForegroundWindow() == window)
+                return true;
+            ::SetForegroundWindow(window);
+            return false;
+        },
+        DescribeControl(window) + " is the foreground window",
+        [] { return "the foreground " + DescribeControl(::GetForegroundWindow()); });
 }
 
 HWND FocusOf(HWND window)

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <initializer_list>
 #include <string>
 
@@ -11,8 +13,8 @@ namespace e2e {
 
 // Presses the keys in order and releases them in reverse: Alt+H, Shift+Tab.
 void TapChord(std::initializer_list<WORD> keys);
-// Makes the window the foreground one, as a click on its caption would; says whether it became so.
-bool BringToForeground(HWND window);
+// Makes the window the foreground one, as a click on its caption would, and waits until it is.
+testing::AssertionResult BringToForeground(HWND window);
 // The window that has the keyboard focus in the thread of that window (another process's).
 HWND FocusOf(HWND window);
 // The active window of the thread of that window.

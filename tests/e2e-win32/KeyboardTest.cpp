@@ -5,8 +5,11 @@
 #include "Keyboard.h"
 #include "MainWindowFixture.h"
 
+#include "app/MainWindowControls.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,7 +22,7 @@ protected:
     {
         MainWindow::SetUp();
         ASSERT_TRUE(BringToForeground(window)) << "the main window did not come to the foreground";
-        help = FindControl(window, L"Button", L"&Help");
+        help = FindControl(window, "BitBtn1");
         ASSERT_NE(help, nullptr);
     }
 
@@ -27,9 +30,8 @@ protected:
     void ExpectFocusAfter(std::initializer_list<WORD> keys, HWND expected, HWND in)
     {
         TapChord(keys);
-        EXPECT_TRUE(WaitUntil([&] { return FocusOf(in) == expected; }, std::chrono::seconds(5)))
-            << "the focus is on " << DescribeControl(FocusOf(in)) << " instead of "
-            << DescribeControl(expected);
+        EXPECT_TRUE(e2e::WaitFor([&] { return FocusOf(in) == expected; }, "the focus is on " + DescribeControl(expected),
+                                 [&] { return "the focus on " + DescribeControl(FocusOf(in)); }, std::chrono::seconds(5)));
     }
 
     // Opens the about window with Alt+H and waits until it shows.
@@ -37,9 +39,10 @@ protected:
     {
         TapChord({VK_MENU, 'H'});
         HWND about = FindTopLevelWindow(process->Id(), L"O programu", std::chrono::seconds(10));
-        EXPECT_NE(about, nullptr) << "Alt+H did not open the about window";
+        EXPECT_NE(about, nullptr) << "Alt+H did not open the about window; " << DescribeInput(window);
         if (about)
-            EXPECT_TRUE(WaitUntil([&] { return ::IsWindowVisible(about) && ::GetForegroundWindow() == about; }));
+            EXPECT_TRUE(WaitFor([&] { return ::IsWindowVisible(about) && ::GetForegroundWindow() == about; },
+                                "the about window shows in the foreground"));
         return about;
     }
 
@@ -47,21 +50,20 @@ protected:
     // and waits until it shows with the keyboard.
     HWND OpenAboutByClickingHelp()
     {
-        const RECT rect = WindowRect(help);
-        ClickAt({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+        ClickControl(help);
         HWND about = FindTopLevelWindow(process->Id(), L"O programu", std::chrono::seconds(10));
         EXPECT_NE(about, nullptr) << "the click on the help button did not open the about window; " << DescribeInput(window);
         if (about)
-            EXPECT_TRUE(WaitUntil([&] { return ::IsWindowVisible(about) && ::GetForegroundWindow() == about; }));
+            EXPECT_TRUE(WaitFor([&] { return ::IsWindowVisible(about) && ::GetForegroundWindow() == about; },
+                                "the about window shows in the foreground"));
         return about;
     }
 
     // Waits until the main window has the keyboard again, with the focus on the help button.
     testing::AssertionResult KeyboardBackOnHelp()
     {
-        if (WaitUntil([&] { return ::GetForegroundWindow() == window && FocusOf(window) == help; }))
-            return testing::AssertionSuccess();
-        return testing::AssertionFailure() << "the keyboard is not back on the help button: " << DescribeInput(window);
+        return e2e::WaitFor([&] { return ::GetForegroundWindow() == window && FocusOf(window) == help; },
+                            "the keyboard is back on the help button", [&] { return DescribeInput(window); });
     }
 
     HWND help = nullptr;
@@ -69,15 +71,20 @@ protected:
 
 TEST_F(Keyboard, TabAndShiftTabGoThroughTheMainWindowInItsTabOrder)
 {
-    // Disabled buttons ("Zastav jdění", "Pusť to", "Zastav pusť to" at start) are passed over.
-    const std::vector<HWND> order{list,
-                                  record,
-                                  help,
-                                  FindControl(window, L"Button", L"Schovat po pusť to"),
-                                  FindControl(window, L"Button", L"Pouštět dokola"),
-                                  FindControl(window, L"Button", L"Smazat"),
-                                  list};
-    ASSERT_TRUE(WaitUntil([&] { return FocusOf(window) == list; })) << "the list has not the focus at start";
+    // The window's tab order, round to the first again; disabled buttons ("Zastav jdění", "Pusť
+    // to", "Zastav pusť to" at start) are passed over.
+    std::vector<const app::Placement*> tabbed;
+    for (const app::Placement& row : app::MainWindowControls) {
+        if (row.tabOrder >= 0 && row.enabled)
+            tabbed.push_back(&row);
+    }
+    std::sort(tabbed.begin(), tabbed.end(), [](auto* a, auto* b) { return a->tabOrder < b->tabOrder; });
+    std::vector<HWND> order;
+    for (const app::Placement* row : tabbed)
+        order.push_back(FindControl(window, row->name));
+    order.push_back(order.front());
+    ASSERT_EQ(order.front(), list);
+    ASSERT_TRUE(WaitFor([&] { return FocusOf(window) == list; }, "the list has the focus at start"));
     for (size_t i = 1; i < order.size(); ++i)
         ExpectFocusAfter({VK_TAB}, order[i], window);
     for (size_t i = order.size() - 1; i-- > 0;)
@@ -89,39 +96,41 @@ TEST_F(Keyboard, TabLeavesTheAboutWindowsTextForOkAndShiftTabComesBack)
     HWND about = OpenAboutWithAltH();
     ASSERT_NE(about, nullptr);
     HWND memo = FindControls(about, L"Edit").at(0);
-    HWND ok = FindControl(about, L"Button", L"OK");
-    ASSERT_TRUE(WaitUntil([&] { return FocusOf(about) == memo; })) << "the text has not the focus at first";
+    HWND ok = FindControlByText(about, L"Button", L"OK");
+    ASSERT_TRUE(WaitFor([&] { return FocusOf(about) == memo; }, "the text has the focus at first"));
     ExpectFocusAfter({VK_TAB}, ok, about);
     ExpectFocusAfter({VK_SHIFT, VK_TAB}, memo, about);
     ExpectFocusAfter({VK_TAB}, ok, about);
     // Space on OK closes the window.
     TapKey(VK_SPACE);
-    EXPECT_TRUE(WaitUntil([&] { return ::IsWindowVisible(about) == FALSE; })) << "Space on OK left it open";
-    EXPECT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(window) != FALSE; }));
+    EXPECT_TRUE(WaitFor([&] { return ::IsWindowVisible(about) == FALSE; }, "Space on OK closes the about window"));
+    EXPECT_TRUE(WaitFor([&] { return ::IsWindowEnabled(window) != FALSE; }, "the main window takes input again"));
 }
 
 TEST_F(Keyboard, EnterClicksOkWhenItsFocusCameByTheMouse)
 {
     HWND about = OpenAboutWithAltH();
     ASSERT_NE(about, nullptr);
-    HWND ok = FindControl(about, L"Button", L"OK");
+    HWND ok = FindControlByText(about, L"Button", L"OK");
     // A click with the mouse: OK takes the focus and closes the window.
-    const RECT rect = WindowRect(ok);
-    const POINT onOk{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-    ClickAt(onOk);
-    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(about) == FALSE; }))
-        << "the click on OK at " << Narrow(Position(onOk)) << " left it open; OK is at " << Narrow(Position({WindowRect(ok).left, WindowRect(ok).top}))
-        << ((::SendMessageW(ok, BM_GETSTATE, 0, 0) & BST_PUSHED) ? ", pushed" : ", not pushed") << "; "
-        << DescribeInput(about);
-    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(window) != FALSE && ::GetForegroundWindow() == window; }));
+    const POINT onOk = ControlCentre(ok);
+    ClickControl(ok);
+    ASSERT_TRUE(e2e::WaitFor([&] { return ::IsWindowVisible(about) == FALSE; },
+                             "the click on OK at " + Narrow(Position(onOk)) + " closes the about window", [&] {
+                                 return "OK at " + Narrow(Position({WindowRect(ok).left, WindowRect(ok).top})) +
+                                        ((::SendMessageW(ok, BM_GETSTATE, 0, 0) & BST_PUSHED) ? ", pushed" : ", not pushed") +
+                                        "; " + DescribeInput(about);
+                             }));
+    ASSERT_TRUE(WaitFor([&] { return ::IsWindowEnabled(window) != FALSE && ::GetForegroundWindow() == window; },
+                        "the main window takes input again in the foreground"));
 
     // Opened again, OK has the focus it had: Enter clicks it.
     about = OpenAboutWithAltH();
     ASSERT_NE(about, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return FocusOf(about) == ok; })) << "the focus is on "
-                                                                  << DescribeControl(FocusOf(about));
+    ASSERT_TRUE(e2e::WaitFor([&] { return FocusOf(about) == ok; }, "the focus is on OK",
+                             [&] { return "the focus on " + DescribeControl(FocusOf(about)); }));
     TapKey(VK_RETURN);
-    EXPECT_TRUE(WaitUntil([&] { return ::IsWindowVisible(about) == FALSE; })) << "Enter on OK left it open";
+    EXPECT_TRUE(WaitFor([&] { return ::IsWindowVisible(about) == FALSE; }, "Enter on OK closes the about window"));
 }
 
 TEST_F(Keyboard, EnterClicksAMainWindowButtonWhoseFocusCameByTheMouse)
@@ -130,13 +139,13 @@ TEST_F(Keyboard, EnterClicksAMainWindowButtonWhoseFocusCameByTheMouse)
     // button has the focus again, and Enter clicks it.
     HWND about = OpenAboutByClickingHelp();
     ASSERT_NE(about, nullptr);
-    HWND ok = FindControl(about, L"Button", L"OK");
+    HWND ok = FindControlByText(about, L"Button", L"OK");
     ExpectFocusAfter({VK_TAB}, ok, about);
     TapKey(VK_RETURN);
-    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(about) == FALSE; })) << "Enter on OK left it open";
+    ASSERT_TRUE(WaitFor([&] { return ::IsWindowVisible(about) == FALSE; }, "Enter on OK closes the about window"));
     ASSERT_TRUE(KeyboardBackOnHelp());
     TapKey(VK_RETURN);
-    EXPECT_TRUE(WaitUntil([&] { return ::IsWindowVisible(about) != FALSE; })) << "Enter on the help button did nothing";
+    EXPECT_TRUE(WaitFor([&] { return ::IsWindowVisible(about) != FALSE; }, "Enter on the help button opens the about window"));
 }
 
 TEST_F(Keyboard, AltF4ClosesTheAboutWindowAndGivesTheKeyboardBackToTheMainWindow)
@@ -144,56 +153,61 @@ TEST_F(Keyboard, AltF4ClosesTheAboutWindowAndGivesTheKeyboardBackToTheMainWindow
     HWND about = OpenAboutByClickingHelp();
     ASSERT_NE(about, nullptr);
     TapChord({VK_MENU, VK_F4});
-    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(about) == FALSE; })) << "Alt+F4 left the about window open";
+    ASSERT_TRUE(e2e::WaitFor([&] { return ::IsWindowVisible(about) == FALSE; }, "Alt+F4 closes the about window",
+                             [&] { return DescribeInput(about) + "\n" + DescribeProgram(); }));
     ASSERT_TRUE(KeyboardBackOnHelp());
     EXPECT_FALSE(process->WaitForExit(std::chrono::milliseconds(0)).has_value()) << "Alt+F4 ended the program";
     // The keyboard works there: Space on the help button opens the about window again.
     TapKey(VK_SPACE);
-    EXPECT_TRUE(WaitUntil([&] { return ::IsWindowVisible(about) != FALSE; })) << "Space on the help button did nothing";
+    EXPECT_TRUE(WaitFor([&] { return ::IsWindowVisible(about) != FALSE; }, "Space on the help button opens the about window"));
 }
 
 TEST_F(Keyboard, RecordPlayAndTheAboutWindowWithoutTheMouse)
 {
-    RemoteListView lines(list);
-    // Tab to "Jdi", Space: a recording of the pointer held still; K stops it.
+    // Tab to "Jdi", Space: a recording of the pointer held still, until it has recorded the pointer
+    // there; K stops it.
     const POINT recorded{300, 300};
-    MovePointer(recorded.x, recorded.y);
+    MovePointer(recorded);
     ExpectFocusAfter({VK_TAB}, record, window);
     TapKey(VK_SPACE);
-    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(stop) != FALSE; })) << "Space on Jdi did not record";
-    ASSERT_TRUE(WaitUntil([&] { return lines.Count() >= 5; })) << "the recording stalled";
+    ASSERT_TRUE(ButtonsBecome({{record, false}, {stop, true}})) << "Space on Jdi did not record";
+    ASSERT_TRUE(MoveAndWaitForEntry(recorded));
+    ASSERT_TRUE(WaitForMoreEntries(5));
     TapKey('K');
-    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(play) != FALSE; })) << "K did not stop the recording";
+    ASSERT_TRUE(ButtonsBecome({{stop, false}, {play, true}})) << "K did not stop the recording";
 
     // Tab on to "Pusť to", wherever the focus went when "Jdi" was disabled, and Enter: a playback,
     // which ends by itself.
     for (int step = 0; step < 12 && FocusOf(window) != play; ++step) {
         const HWND before = FocusOf(window);
         TapKey(VK_TAB);
-        WaitUntil([&] { return FocusOf(window) != before; }, std::chrono::seconds(5));
+        EXPECT_TRUE(WaitFor([&] { return FocusOf(window) != before; }, "Tab moves the focus on", std::chrono::seconds(5)));
     }
     ASSERT_EQ(FocusOf(window), play) << "Tab did not reach Pusť to";
     // Played from elsewhere: the pointer back where it was recorded shows the playback also when it
-    // was over before a look found "Zastav pusť to" enabled.
-    MovePointer(10, 10);
+    // was over before a look found "Zastav pusť to" enabled. The pointer is seen elsewhere first,
+    // moved again while Wine puts back the place it had.
+    const POINT aside{10, 10};
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            MovePointer(aside);
+            return Position(Pointer()) == Position(aside);
+        },
+        "the pointer is at " + Narrow(Position(aside))));
     TapKey(VK_RETURN);
-    HWND stopPlaying = FindControl(window, L"Button", L"Zastav pusť to");
-    ASSERT_TRUE(WaitUntil([&] {
-        POINT at{};
-        ::GetCursorPos(&at);
-        return ::IsWindowEnabled(stopPlaying) != FALSE || (at.x == recorded.x && at.y == recorded.y);
-    })) << "Enter on Pusť to did not play\n" << DescribeWindow(window);
-    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(play) != FALSE && !::IsWindowEnabled(stopPlaying); }))
-        << "the playback did not end";
+    HWND stopPlaying = FindControl(window, "Button4");
+    ASSERT_TRUE(WaitFor([&] { return ::IsWindowEnabled(stopPlaying) != FALSE || Position(Pointer()) == Position(recorded); },
+                        "Enter on Pusť to plays the recording"));
+    ASSERT_TRUE(ButtonsBecome({{play, true}, {stopPlaying, false}})) << "the playback did not end";
 
     // Alt+H, Tab to OK, Enter: the about window opens and closes.
     ASSERT_TRUE(BringToForeground(window));
     HWND about = OpenAboutWithAltH();
     ASSERT_NE(about, nullptr);
-    ExpectFocusAfter({VK_TAB}, FindControl(about, L"Button", L"OK"), about);
+    ExpectFocusAfter({VK_TAB}, FindControlByText(about, L"Button", L"OK"), about);
     TapKey(VK_RETURN);
-    EXPECT_TRUE(WaitUntil([&] { return ::IsWindowVisible(about) == FALSE; })) << "Enter on OK left it open";
-    EXPECT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(window) != FALSE; }));
+    EXPECT_TRUE(WaitFor([&] { return ::IsWindowVisible(about) == FALSE; }, "Enter on OK closes the about window"));
+    EXPECT_TRUE(WaitFor([&] { return ::IsWindowEnabled(window) != FALSE; }, "the main window takes input again"));
 }
 
 }  // namespace

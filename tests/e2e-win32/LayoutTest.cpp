@@ -85,15 +85,15 @@ TEST_F(Layout, TheListIsNamedForScreenReaders)
 
 TEST_F(Layout, TheAboutWindowsTextAndOkFitAtItsDesignedSize)
 {
-    ClickControl(FindControl(window, L"Button", L"&Help"));
+    ClickControl(FindControl(window, "BitBtn1"));
     HWND about = FindTopLevelWindow(process->Id(), L"O programu");
     ASSERT_NE(about, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(about) != FALSE; }));
+    ASSERT_TRUE(WaitFor([&] { return ::IsWindowVisible(about) != FALSE; }, "the about window shows"));
     EXPECT_FALSE(HasScrollBar(about, WS_HSCROLL));
     EXPECT_FALSE(HasScrollBar(about, WS_VSCROLL));
     ExpectCaptionsFit(about);
-    ClickControl(FindControl(about, L"Button", L"OK"));
-    EXPECT_TRUE(WaitUntil([&] { return ::IsWindowVisible(about) == FALSE; }));
+    ClickControl(FindControlByText(about, L"Button", L"OK"));
+    EXPECT_TRUE(WaitFor([&] { return ::IsWindowVisible(about) == FALSE; }, "the about window closes"));
 }
 
 class SmallMainWindow : public MainWindow {
@@ -108,7 +108,8 @@ protected:
         const int width = frame.right - frame.left - client.right + Scaled(200);
         const int height = frame.bottom - frame.top - client.bottom + Scaled(60);
         ::SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        ASSERT_TRUE(WaitUntil([&] { return HasScrollBar(window, WS_VSCROLL) && HasScrollBar(window, WS_HSCROLL); }))
+        ASSERT_TRUE(WaitFor([&] { return HasScrollBar(window, WS_VSCROLL) && HasScrollBar(window, WS_HSCROLL); },
+                            "both scroll bars show"))
             << DescribeWindow(window);
         ASSERT_TRUE(BringToForeground(window));
         ASSERT_EQ(FocusOf(window), list) << "the list, at the top, has the focus";
@@ -126,7 +127,8 @@ protected:
     }
     testing::AssertionResult Becomes(const char* what, const std::function<LONG()>& value, LONG expected) const
     {
-        if (WaitUntil([&] { return value() == expected; }, std::chrono::seconds(10)))
+        if (WaitFor([&] { return value() == expected; }, std::string(what) + " becomes " + std::to_string(expected),
+                    std::chrono::seconds(10)))
             return testing::AssertionSuccess();
         return testing::AssertionFailure() << what << " stayed at " << value() << ", not " << expected
                                            << "; the focus on " << Narrow(WindowText(FocusOf(window)));
@@ -141,7 +143,7 @@ TEST_F(SmallMainWindow, TheWheelAndTheScrollBarScrollItAwayFromTheFocusAndItStay
     const RECT client = ClientRect(window);
     POINT inside{Scaled(124), client.bottom / 2};
     ::ClientToScreen(window, &inside);
-    MovePointer(inside.x, inside.y);
+    MovePointer(inside);
 
     // A notch towards the user, down by the wheel's lines of 8 designed pixels, posted to the
     // window as the system posts a turn over it: a turn made with SendInput goes where the
@@ -159,12 +161,12 @@ TEST_F(SmallMainWindow, TheWheelAndTheScrollBarScrollItAwayFromTheFocusAndItStay
     const int arrow = ::GetSystemMetricsForDpi(SM_CYVSCROLL, ExpectedDpi());
     POINT downArrow{client.right + bar / 2, client.bottom - arrow / 2};
     ::ClientToScreen(window, &downArrow);
-    ClickAt(downArrow);
+    QuickClick(downArrow);
     EXPECT_TRUE(Becomes("the lowest control's bottom", [&] { return LowestBottom(); }, client.bottom));
     // Tab moves the focus, and the form scrolls to it: the list at the top comes back into view.
-    MovePointer(inside.x, inside.y);
+    MovePointer(inside);
     TapKey(VK_TAB);
-    ASSERT_TRUE(WaitUntil([&] { return FocusOf(window) == record; })) << "Tab did not reach Jdi";
+    ASSERT_TRUE(WaitFor([&] { return FocusOf(window) == record; }, "Tab brings the focus to Jdi"));
     EXPECT_TRUE(Becomes("the top of Jdi", [&] { return RecordTop(); }, 0));
 }
 

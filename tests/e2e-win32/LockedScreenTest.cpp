@@ -43,30 +43,31 @@ protected:
 TEST_F(LockedScreen, ARecordingHoldsTheLastPositionSeenUntilThePointerCanBeReadAgain)
 {
     const POINT before{300, 400}, during{500, 600};
-    MovePointer(before.x, before.y);
     ClickControl(record);
-    RemoteListView lines(list);
-    ASSERT_TRUE(WaitUntil([&] { return lines.Count() >= 3; })) << "the recording did not start";
+    ASSERT_TRUE(ButtonsBecome({{record, false}, {stop, true}})) << "the recording did not start";
+    // The screen locks only once the program has seen the pointer at `before`.
+    ASSERT_TRUE(MoveAndWaitForEntry(before));
+    const int seenAt = RemoteListView(list).Count() - 1;
     ::SetEvent(locked.get());
     // A reading already under way as the screen locks can still see the pointer, and the list
     // shows the recording's lines a little late: past both, every reading is refused.
-    const int lockingAt = lines.Count();
-    ASSERT_TRUE(WaitUntil([&] { return lines.Count() >= lockingAt + 20; })) << "the recording stopped at the lock";
-    MovePointer(during.x, during.y);
-    const int lockedAt = lines.Count();
-    ASSERT_TRUE(WaitUntil([&] { return lines.Count() >= lockedAt + 10; })) << "the recording stopped at the lock";
+    ASSERT_TRUE(WaitForMoreEntries(20)) << "the recording stopped at the lock";
+    MovePointer(during);
+    const int lockedAt = RemoteListView(list).Count();
+    ASSERT_TRUE(WaitForMoreEntries(10)) << "the recording stopped at the lock";
     ::ResetEvent(locked.get());
-    const int unlockedAt = lines.Count();
-    ASSERT_TRUE(WaitUntil([&] { return lines.Count() >= unlockedAt + 3; }));
+    ASSERT_TRUE(WaitForEntry(Position(during), lockedAt)) << "the recording did not see the pointer again";
     TapKey('K');
-    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(play) != FALSE; })) << "K did not stop the recording";
+    ASSERT_TRUE(ButtonsBecome({{record, true}, {play, true}})) << "K did not stop the recording";
 
+    // From the first reading at `before` on: through the lock the last position seen, then the
+    // pointer where it went meanwhile.
     const std::vector<std::wstring> entries = RemoteListView(list).Texts();
-    for (size_t i = 0; i < entries.size(); ++i) {
+    ASSERT_EQ(entries.at(static_cast<size_t>(seenAt)), Position(before));
+    for (size_t i = static_cast<size_t>(seenAt); i < entries.size(); ++i) {
         EXPECT_TRUE(entries[i] == Position(before) || entries[i] == Position(during))
             << "entry " << i << " of " << entries.size() << " is " << testing::PrintToString(entries[i]);
     }
-    // Through the lock the last position seen, then the pointer where it went meanwhile.
     EXPECT_EQ(entries.at(static_cast<size_t>(lockedAt) + 5), Position(before));
     EXPECT_EQ(entries.back(), Position(during));
     EXPECT_TRUE(OtherWindows().empty());
@@ -77,15 +78,13 @@ TEST_F(LockedScreen, APlaybackGoesOnToItsEndWithItsMovesRefusedAndNoFailureBox)
     const std::vector<std::wstring> recorded = Record({{200, 200}, {220, 240}, {260, 280}, {300, 320}});
     ASSERT_FALSE(recorded.empty());
     ::SetEvent(locked.get());
-    MovePointer(700, 700);
+    // The click on "Pusť to" leaves the pointer there, where no entry is.
+    const POINT onPlay = ControlCentre(play);
     ClickControl(play);
-    HWND stopPlaying = FindControl(window, L"Button", L"Zastav pusť to");
-    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(stopPlaying) != FALSE; })) << "the playback did not start";
-    EXPECT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(play) != FALSE && !::IsWindowEnabled(stopPlaying); }))
-        << "the playback did not end";
-    POINT at{};
-    ::GetCursorPos(&at);
-    EXPECT_EQ(Position(at), L"700,700") << "the pointer moved while it could not be moved";
+    HWND stopPlaying = FindControl(window, "Button4");
+    ASSERT_TRUE(ButtonsBecome({{stopPlaying, true}})) << "the playback did not start";
+    EXPECT_TRUE(ButtonsBecome({{play, true}, {stopPlaying, false}})) << "the playback did not end";
+    EXPECT_EQ(Position(Pointer()), Position(onPlay)) << "the pointer moved while it could not be moved";
     EXPECT_EQ(OtherWindows(), std::vector<std::wstring>{});
     ::ResetEvent(locked.get());
 }

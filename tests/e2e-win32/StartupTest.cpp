@@ -3,9 +3,9 @@
 #include "Harness.h"
 #include "Keyboard.h"
 
-#include <gtest/gtest.h>
+#include "app/MainWindowControls.h"
 
-#include <commctrl.h>
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <ostream>
@@ -19,30 +19,18 @@ TEST(Startup, TheListHasTheFocusAndOnlyTheControlsThatStartSomethingAreEnabled)
     Process process(ProgramPath());
     HWND main = FindTopLevelWindow(process.Id(), L"Mivoro toy");
     ASSERT_NE(main, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(main) != FALSE; }));
-    HWND list = FindControls(main, WC_LISTVIEWW).at(0);
-    EXPECT_TRUE(WaitUntil([&] { return FocusOf(main) == list; }))
-        << "the focus is on a window of class " << [&] {
-               const std::wstring name = ClassName(FocusOf(main));
-               return std::string(name.begin(), name.end());
-           }();
+    ASSERT_TRUE(WaitFor([&] { return ::IsWindowVisible(main) != FALSE; }, "the main window shows"));
+    HWND list = FindControl(main, "ListBox1");
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(WaitFor([&] { return FocusOf(main) == list; }, "the list has the focus",
+                        [&] { return "the focus on " + DescribeControl(FocusOf(main)); }));
 
-    struct Expected {
-        const wchar_t* className;
-        const wchar_t* text;
-        bool enabled;
-    };
-    for (const Expected& row : {Expected{L"Button", L"Jdi", true}, Expected{L"Button", L"Zastav jdění", false},
-                                Expected{L"Button", L"Pusť to", false}, Expected{L"Button", L"Zastav pusť to", false},
-                                Expected{L"Button", L"Smazat", true}, Expected{L"Button", L"&Help", true},
-                                Expected{L"Button", L"Schovat po pusť to", true},
-                                Expected{L"Button", L"Pouštět dokola", true}}) {
-        HWND control = FindControl(main, row.className, row.text);
-        const std::string name(row.text, row.text + wcslen(row.text));
-        ASSERT_NE(control, nullptr) << name;
-        EXPECT_EQ(::IsWindowEnabled(control) != FALSE, row.enabled) << name;
-        if (::GetWindowLongPtrW(control, GWL_STYLE) & BS_CHECKBOX)
-            EXPECT_EQ(::SendMessageW(control, BM_GETCHECK, 0, 0), BST_UNCHECKED) << name;
+    for (const app::Placement& row : app::MainWindowControls) {
+        HWND control = FindControl(main, row.name);
+        ASSERT_NE(control, nullptr) << row.name << "\n" << DescribeWindow(main);
+        EXPECT_EQ(::IsWindowEnabled(control) != FALSE, row.enabled) << row.name;
+        if (ClassName(control) == L"Button" && (::GetWindowLongPtrW(control, GWL_STYLE) & BS_CHECKBOX))
+            EXPECT_EQ(::SendMessageW(control, BM_GETCHECK, 0, 0), BST_UNCHECKED) << row.name;
     }
     ::PostMessageW(main, WM_CLOSE, 0, 0);
     EXPECT_TRUE(EndedCleanly(process));
@@ -73,14 +61,15 @@ TEST_P(StartupShowCommand, TheMainWindowShowsAsTheProgramWasStarted)
     Process process(ProgramPath(), L"", row.showCommand);
     HWND main = FindTopLevelWindow(process.Id(), L"Mivoro toy");
     ASSERT_NE(main, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(main) != FALSE; }));
+    ASSERT_TRUE(WaitFor([&] { return ::IsWindowVisible(main) != FALSE; }, "the main window shows"));
     // A round trip through the program's thread: its first showing is done.
     DWORD_PTR answer = 0;
     ASSERT_TRUE(::SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 10000, &answer));
     EXPECT_EQ(::IsIconic(main) != FALSE, row.iconic);
     EXPECT_EQ(::IsZoomed(main) != FALSE, row.zoomed);
     if (row.takesTheForeground) {
-        EXPECT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == main; }));
+        EXPECT_TRUE(WaitFor([&] { return ::GetForegroundWindow() == main; }, "the main window is the foreground window",
+                            [] { return "the foreground " + DescribeControl(::GetForegroundWindow()); }));
     } else {
         EXPECT_EQ(::GetForegroundWindow(), starter.Handle())
             << "the foreground is " << testing::PrintToString(WindowText(::GetForegroundWindow()));

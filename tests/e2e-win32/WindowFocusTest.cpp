@@ -20,17 +20,18 @@ class WindowFocus : public MainWindow {
 protected:
     HWND OpenAbout()
     {
-        ClickControl(FindControl(window, L"Button", L"&Help"));
+        ClickControl(FindControl(window, "BitBtn1"));
         HWND about = FindTopLevelWindow(process->Id(), L"O programu");
-        EXPECT_NE(about, nullptr);
+        EXPECT_NE(about, nullptr) << "the click on the help button opened no about window\n" << DescribeProgram();
         if (about)
-            EXPECT_TRUE(WaitUntil([&] { return ::IsWindowVisible(about) != FALSE; }));
+            EXPECT_TRUE(WaitFor([&] { return ::IsWindowVisible(about) != FALSE; }, "the about window shows"));
         return about;
     }
     void CloseAbout(HWND about)
     {
-        ClickControl(FindControl(about, L"Button", L"OK"));
-        ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(about) == FALSE && ::IsWindowEnabled(window); }));
+        ClickControl(FindControlByText(about, L"Button", L"OK"));
+        ASSERT_TRUE(WaitFor([&] { return ::IsWindowVisible(about) == FALSE && ::IsWindowEnabled(window); },
+                            "OK closes the about window and the main window takes input again"));
     }
 };
 
@@ -48,29 +49,29 @@ TEST_F(WindowFocus, AFailureBoxIsOwnedByTheMainWindowWhileAnotherWindowIsInFront
     // does (a button's BM_CLICK would activate it): the button's notification to its window.
     ::PostMessageW(window, WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(record), BN_CLICKED), reinterpret_cast<LPARAM>(record));
     HWND box = FindTopLevelWindow(process->Id(), ApplicationTitle(ProgramPath()), std::chrono::seconds(10));
-    ASSERT_NE(box, nullptr) << "no failure box";
-    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(box) != FALSE; }));
+    ASSERT_NE(box, nullptr) << "no failure box\n" << DescribeProgram();
+    ASSERT_TRUE(WaitFor([&] { return ::IsWindowVisible(box) != FALSE; }, "the failure box shows"));
     EXPECT_EQ(::GetWindow(box, GW_OWNER), window) << "the box is owned by "
                                                   << testing::PrintToString(WindowText(::GetWindow(box, GW_OWNER)));
     EXPECT_FALSE(::IsWindowEnabled(window)) << "the main window takes clicks while its box is open";
-    ClickControl(FindControl(box, L"Button", L"OK"));
-    EXPECT_TRUE(WaitUntil([&] { return !::IsWindow(box) && ::IsWindowEnabled(window); }));
+    ClickControl(FindControlByText(box, L"Button", L"OK"));
+    EXPECT_TRUE(WaitFor([&] { return !::IsWindow(box) && ::IsWindowEnabled(window); }, "OK closes the box"));
 }
 
 TEST_F(WindowFocus, APlaybackEndingBehindTheAboutWindowLeavesItTheKeyboard)
 {
     ASSERT_FALSE(Record({{200, 200}, {240, 240}}).empty());
     // Looping, so that the about window opens while it plays; unticked then, the pass ends.
-    HWND loop = FindControl(window, L"Button", L"Pouštět dokola");
+    HWND loop = FindControl(window, "CheckBox2");
     ::SendMessageW(loop, BM_SETCHECK, BST_CHECKED, 0);
     ClickControl(play);
-    HWND stopPlaying = FindControl(window, L"Button", L"Zastav pusť to");
-    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(stopPlaying) != FALSE; }));
+    HWND stopPlaying = FindControl(window, "Button4");
+    ASSERT_TRUE(ButtonsBecome({{stopPlaying, true}})) << "the playback did not start";
     HWND about = OpenAbout();
     ASSERT_NE(about, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == about; }));
+    ASSERT_TRUE(WaitFor([&] { return ::GetForegroundWindow() == about; }, "the about window is in the foreground"));
     ::SendMessageW(loop, BM_SETCHECK, BST_UNCHECKED, 0);
-    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(play) != FALSE; })) << "the playback did not end";
+    ASSERT_TRUE(ButtonsBecome({{play, true}})) << "the playback did not end";
     // The main window was shown again: once the program's thread has handled what came before, the
     // about window keeps the foreground and the keyboard, looked at for a while.
     DWORD_PTR answer = 0;
@@ -96,12 +97,12 @@ TEST_F(WindowFocus, APlaybackEndingBehindTheAboutWindowLeavesItTheKeyboard)
 TEST_F(WindowFocus, AHiddenPlaybackEndsWithTheWindowOnTopAndTheKeyboardLeftWhereItIs)
 {
     ASSERT_FALSE(Record({{200, 200}, {240, 240}}).empty());
-    HWND hide = FindControl(window, L"Button", L"Schovat po pusť to");
-    HWND loop = FindControl(window, L"Button", L"Pouštět dokola");
+    HWND hide = FindControl(window, "CheckBox1");
+    HWND loop = FindControl(window, "CheckBox2");
     ::SendMessageW(hide, BM_SETCHECK, BST_CHECKED, 0);
     ::SendMessageW(loop, BM_SETCHECK, BST_CHECKED, 0);
     ClickControl(play);
-    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(window) == FALSE; })) << "the window did not hide";
+    ASSERT_TRUE(WaitFor([&] { return ::IsWindowVisible(window) == FALSE; }, "the window hides"));
     // Another program's window in front, of the usual kind (not topmost).
     const std::unique_ptr<std::remove_pointer_t<HWND>, decltype(&::DestroyWindow)> other(
         ::CreateWindowExW(0, L"STATIC", L"Another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 600, 500, 300, 200,
@@ -111,8 +112,8 @@ TEST_F(WindowFocus, AHiddenPlaybackEndsWithTheWindowOnTopAndTheKeyboardLeftWhere
     ASSERT_TRUE(BringToForeground(other.get()));
     // Unticked, the pass ends and the window comes back.
     ::SendMessageW(loop, BM_SETCHECK, BST_UNCHECKED, 0);
-    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(window) && ::IsWindowEnabled(play); }))
-        << "the playback did not end\n" << DescribeWindow(window);
+    ASSERT_TRUE(WaitFor([&] { return ::IsWindowVisible(window) && ::IsWindowEnabled(play); },
+                        "the playback ends and the window comes back"));
     DWORD_PTR answer = 0;
     ASSERT_NE(::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer), 0)
         << "the program did not answer";
@@ -130,8 +131,12 @@ TEST_F(WindowFocus, TheAboutWindowReopensOnTheMainWindowsMonitor)
     ASSERT_NE(about, nullptr);
     // Left on a monitor that is no longer there.
     ::SetWindowPos(about, nullptr, 5000, 4000, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    ASSERT_TRUE(WaitUntil([&] { return WindowRect(about).left == 5000; }));
-    CloseAbout(about);
+    ASSERT_TRUE(WaitFor([&] { return WindowRect(about).left == 5000; }, "the about window is at x 5000"));
+    // Out of the mouse's reach there: OK invoked as an accessibility tool invokes it, its click
+    // posted to it.
+    ::PostMessageW(FindControlByText(about, L"Button", L"OK"), BM_CLICK, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return ::IsWindowVisible(about) == FALSE && ::IsWindowEnabled(window); },
+                        "OK closes the about window and the main window takes input again"));
     about = OpenAbout();
     ASSERT_NE(about, nullptr);
     const RECT again = WindowRect(about);
