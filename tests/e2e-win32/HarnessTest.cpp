@@ -39,14 +39,19 @@ TEST_F(MainWindow, WindowAndControlsAreFoundWhereAndAsTheyWereMade)
     EXPECT_EQ(client.bottom, Scaled(166));
 
     // Every control of the window's table, found by its component name, where the table puts it,
-    // scaled; a label's size follows its text.
+    // scaled; a label's size follows its text, and a button or a check box is as wide as designed
+    // or, where its caption needs it at this DPI, a little wider.
     for (const app::Placement& row : app::MainWindowControls) {
         HWND control = FindControl(window, row.name);
         ASSERT_NE(control, nullptr) << row.name << "\n" << DescribeWindow(window);
         const RECT rect = RectInParent(control);
         EXPECT_EQ(rect.left, Scaled(row.left)) << row.name;
         EXPECT_EQ(rect.top, Scaled(row.top)) << row.name;
-        if (ClassName(control) != L"Static") {
+        if (ClassName(control) == L"Button") {
+            EXPECT_GE(rect.right - rect.left, Scaled(row.width)) << row.name;
+            EXPECT_LE(rect.right - rect.left, Scaled(row.width + 16)) << row.name;
+            EXPECT_EQ(rect.bottom - rect.top, Scaled(row.height)) << row.name;
+        } else if (ClassName(control) != L"Static") {
             EXPECT_EQ(rect.right - rect.left, Scaled(row.width)) << row.name;
             EXPECT_EQ(rect.bottom - rect.top, Scaled(row.height)) << row.name;
         }
