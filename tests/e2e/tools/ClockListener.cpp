@@ -2,8 +2,8 @@
 // A recording runs until its first reading; a button is pressed and released through XTest, and
 // the server has made the raw events (the hands' connection waits for an answer after them)
 // before the recording stops and stops listening. A new recording then listens again and runs a
-// few readings. Prints "heard N presses after listening again" and exits 0; 2 when the clock
-// cannot start, 3 when the readings do not come.
+// few readings, and a press then. Prints "heard N presses after listening again, then M" and
+// exits 0; 2 when the clock cannot start, 3 when the readings do not come.
 #include "input/x11/ServerClock.h"
 
 #include <QCoreApplication>
@@ -101,7 +101,11 @@ int main(int argc, char** argv)
     clock->Listen(true);
     if (!RunUntilTicks(listener, listener.ticks + 5))
         return 3;
-    std::printf("heard %d presses after listening again\n", listener.presses - pressesBefore);
+    const int heardAgain = listener.presses - pressesBefore;
+    PressAndReleaseButton(hands);
+    if (!RunUntilTicks(listener, listener.ticks + 3))
+        return 3;
+    std::printf("heard %d presses after listening again, then %d\n", heardAgain, listener.presses - pressesBefore - heardAgain);
     clock.reset();
     xcb_disconnect(hands);
     xcb_disconnect(control);
