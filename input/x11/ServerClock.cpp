@@ -215,8 +215,9 @@ void ServerClock::Listen(bool listening)
                     XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE;
     }
     // An empty mask asks for none.
-    xcb_input_xi_select_events(connection_, root_, 1, &mask.head);
+    const unsigned int selected = xcb_input_xi_select_events(connection_, root_, 1, &mask.head).sequence;
     if (listening) {
+        listenedFrom_ = selected;
         // Unheard, a release would leave a key down for good: from here on the keys are down as
         // the keyboard has them, and then as raw events tell.
         const unsigned int sequence = xcb_query_keymap(connection_).sequence;
@@ -278,7 +279,10 @@ void ServerClock::HoldEvents(bool read)
         // await that fails sends an error, which the reply after it stands in for: all dropped.
         // They must be read off the socket all the same, or its readiness wakes the event loop
         // again and again.
-        if (listening_ && (event->response_type & 0x7f) == XCB_GE_GENERIC)
+        // A raw event the server made before it read this listening's selection is one the last
+        // listening was sent and not yet read when it stopped: that recording's, not this one's.
+        if (listening_ && (event->response_type & 0x7f) == XCB_GE_GENERIC &&
+            !EventBeforeReply(event->full_sequence, listenedFrom_))
             held_.push_back(event);
         else
             std::free(event);

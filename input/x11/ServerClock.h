@@ -118,6 +118,8 @@ private:
     bool firstAsked_ = true;
     bool listening_ = false;
     uint32_t listenings_ = 0;
+    // The request that selected the raw events of the current listening.
+    unsigned int listenedFrom_ = 0;
     int64_t lastLookMs_ = 0;
     std::deque<Question> asked_;
     std::deque<xcb_generic_event_t*> held_;

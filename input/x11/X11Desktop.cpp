@@ -35,6 +35,7 @@
 #include "input/x11/PressesOnScreen.h"
 #include "input/x11/PrimaryMonitor.h"
 #include "input/x11/ServerClock.h"
+#include "input/x11/StreamOrder.h"
 
 #include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
@@ -124,6 +125,8 @@ private:
     bool leftPressed_ = false;
     bool rightPressed_ = false;
     bool listening_ = false;
+    // Without the server's clock: the request that selected the raw events of this listening.
+    uint32_t listenedFrom_ = 0;
     // The monitors asked for as listening started: the recording's first reading waits for them.
     bool monitorsForStart_ = false;
     Reading reading_;
@@ -232,9 +235,11 @@ void X11Desktop::ListenHere(bool listening)
         XISetMask(bits, XI_RawKeyRelease);
     }
     // An empty mask asks for none.
+    const unsigned long selected = NextRequest(display_);
     XISelectEvents(display_, root_, &mask, 1);
     if (!listening)
         return;
+    listenedFrom_ = static_cast<uint32_t>(selected);
     // From now on K is down as the keyboard has it, and then as raw events tell. Every reading
     // is a round trip here anyway.
     if (xcb_query_keymap_reply_t* keymap = xcb_query_keymap_reply(connection_, xcb_query_keymap(connection_), nullptr)) {
@@ -291,7 +296,10 @@ void X11Desktop::Handle(const xcb_generic_event_t& event)
             AskPointerMapping();
     } else if (deviceMaps_.Handle(event)) {
     } else if (type == XCB_GE_GENERIC && reinterpret_cast<const xcb_ge_generic_event_t&>(event).extension == xiOpcode_) {
-        Heard(event);
+        // One the server made before it read this listening's selection was sent to the last
+        // listening and read only now: that recording's, not this one's.
+        if (!EventBeforeReply(event.full_sequence, listenedFrom_))
+            Heard(event);
     }
 }
 

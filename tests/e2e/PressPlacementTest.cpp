@@ -265,3 +265,23 @@ TEST_F(PressPlacement, PlaybackMovesThePointerOnTheProgramsScreenFromAnother)
     const QString location = Run("xdotool", {"getmouselocation"});
     EXPECT_TRUE(location.contains("x:500 y:300 screen:0")) << location.toStdString();
 }
+
+// A click the server made while a recording listened, but which the clock's connection had not yet
+// read when the recording stopped (K, then "Jdi" at once, as on a display far away): it belongs to
+// the recording that stopped, and the next one, which listens again, does not hear it (and hears
+// its own).
+TEST_F(PressPlacement, APressOfAStoppedRecordingIsNotHeardByTheNext)
+{
+    StartServer();
+    const QString heard = Run(BuildDir() + QStringLiteral("/tests/e2e/clock-listener"), {});
+    EXPECT_EQ(heard.trimmed().toStdString(), "heard 0 presses after listening again, then 1");
+}
+
+// The same where a timer paces the recording, and the raw events come on the program's own
+// connection: the display refuses the clock's connection (the program's second).
+TEST_F(PressPlacement, APressOfAStoppedRecordingIsNotHeardByTheNextWhenATimerPacesIt)
+{
+    StartServer();
+    const QString heard = Run(BuildDir() + QStringLiteral("/tests/e2e/desktop-listener"), {StartDelayProxy(0, 2)});
+    EXPECT_EQ(heard.trimmed().toStdString(), "left button after listening again: 0, after a press then: 1");
+}
