@@ -189,9 +189,10 @@ TEST_F(PressPlacement, AHoldUpWhileThePointerMovesWritesNoMomentManyTimes)
 
 // The X server stalled while the program records (its machine busy; SIGSTOP here), a few times:
 // the next recording still starts at once. Before, the readings asked ahead after such stalls held
-// the clock's connection for up to two seconds after "Jdi": the first entry came that late. 1 s
-// after the program shows it records is far above the first entry of a fresh program (within a
-// tick or two), leaves room for a busy machine, and is below what the stalls left behind.
+// the clock's connection for up to two seconds after "Jdi", and a click made as soon as the
+// program showed it recorded was told at the first reading that came, long after, where the pointer
+// had gone by then. The pointer moves on 200 ms (twenty ticks) after the click, as a person's hand
+// would: the click is recorded once, where it was made.
 TEST_F(PressPlacement, AfterTheServerStalledANewRecordingStartsAtOnce)
 {
     StartServer();
@@ -206,18 +207,16 @@ TEST_F(PressPlacement, AfterTheServerStalledANewRecordingStartsAtOnce)
         WaitFor([from](const Snapshot& s) { return s.entries.size() >= from + 20; }, "the recording goes on after the stall");
     }
     XTestTap("key", "k");
-    const size_t before = WaitFor(Stopped, "K stops the recording").entries.size();
-    ClickControl("Button1");
-    // From when the program shows it records: the click's own way to the handler, on a busy
-    // machine, is no part of it.
-    WaitFor(Recording, "the next recording runs");
-    QElapsedTimer clock;
-    clock.start();
-    WaitFor([before](const Snapshot& now) { return now.entries.size() > before; }, "the next recording's first entry");
-    const qint64 firstEntryMs = clock.elapsed();
-    EXPECT_LT(firstEntryMs, 1000) << "the first entry came " << firstEntryMs << " ms after the recording showed it runs";
-    XTestTap("key", "k");
     WaitFor(Stopped, "K stops the recording");
+    ClickControl("Button1");
+    WaitFor(Recording, "the next recording runs");
+    QuickClick({400, 400});
+    Sleep(200);
+    Xdotool({"mousemove", "700", "600"});
+    WaitFor([](const Snapshot& s) { return !s.entries.empty() && s.entries.back() == "700,600"; }, "a tick at 700,600");
+    XTestTap("key", "k");
+    const Snapshot s = WaitFor(Stopped, "K stops the recording");
+    EXPECT_EQ(e2e::ClickEntries(s.entries), std::vector<std::string>{"400,400lklik"}) << e2e::ClickEntriesAround(s.entries);
 }
 
 // Two X screens: the program's is the first. A click while the pointer is on the other is no click

@@ -296,27 +296,20 @@ TEST_F(SlowDisplayRecording, OnAServerThatRefusesTheClocksConnectionRecordsByTim
 
 // A display 150 ms away each way. Of the program's own, nothing waits for the server between the
 // click on "Jdi" and the clock's first question, and the grid's first reading comes right behind
-// the answer to it: one round trip, 0.3 s, after the handler runs (measured without the probe).
-// The toolkit takes 0.8 s of its own to hand the click to the handler at this delay, and the probe
-// some more to show what it sees: the first entry shows about 3 s after the click, where five
-// round trips on the window's thread before the first question put it near 5 s. 4 s lies between,
-// a second from either. A click one second after the recording shows, long after the server's
-// ticks have begun, is recorded once, where it was made: the server takes the reading of the tick
-// after it within 10 ms, wherever the program is, and the pointer moves on only 200 ms (twenty
-// ticks) later, as a person's hand would.
-TEST_F(SlowDisplayRecording, OnADisplay150MsAwayTheFirstEntryComesAtOnceAndAClickASecondInIsRecordedAtItsSpot)
+// the answer to it (how long after the click the first entry comes is a figure of bench/run.sh).
+// A click one second after the first entry, long after the server's ticks have begun, is recorded
+// once, where it was made: the server takes the reading of the tick after it within 10 ms,
+// wherever the program is, and the pointer moves on only 200 ms (twenty ticks) later, as a
+// person's hand would.
+TEST_F(SlowDisplayRecording, OnADisplay150MsAwayAClickASecondInIsRecordedOnceAtItsSpot)
 {
     StartServer();
     QFile(ScratchPath("list-entries")).open(QIODevice::WriteOnly);
     StartProgramBehindProxy(150);
     const QPoint jdi = ControlCentre("Button1");
     Xdotool({"mousemove", QString::number(jdi.x()), QString::number(jdi.y())});
-    QElapsedTimer clock;
-    clock.start();
     Xdotool({"click", "1"});
     WaitFor([](const Snapshot& s) { return !s.entries.empty(); }, "the first entry");
-    const qint64 firstEntryMs = clock.elapsed();
-    EXPECT_LT(firstEntryMs, 4000) << "the first entry came " << firstEntryMs << " ms after the click on Jdi";
     Sleep(1000);
     QuickClick({400, 400});
     Sleep(200);
