@@ -28,7 +28,7 @@ for step in $steps; do
   [[ " $all_steps " == *" $step "* ]] || { echo "bench/run.sh: no step $step" >&2; exit 2; }
 done
 [[ $rounds -ge 2 ]] || { echo "bench/run.sh: CPU_ROUNDS must be 2 or more" >&2; exit 2; }
-program=$(realpath "${MIVORO_PROGRAM_BINARY:-$build/mivoro-toy}")
+program=$(realpath -m "${MIVORO_PROGRAM_BINARY:-$build/mivoro-toy}")
 peer=${MIVORO_PEER_BINARY:+$(realpath "$MIVORO_PEER_BINARY")}
 subjects=program${peer:+ peer}
 binary() { if [[ $1 == peer ]]; then echo "$peer"; else echo "$program"; fi; }
