@@ -185,6 +185,25 @@ protected:
         return ::IsWindowEnabled(play) != FALSE;
     }
 
+    // A few ticks after a release, so that K is no part of the hold, K stops the recording; the
+    // entries are read to its end.
+    testing::AssertionResult StopWithKAfterTheRelease(ClickEntries& entries)
+    {
+        const int releasedFrom = entries.Scanned();
+        testing::AssertionResult waited = WaitFor(
+            [&] {
+                entries.Scan();
+                return entries.Scanned() >= releasedFrom + 3;
+            },
+            "three ticks after the release");
+        if (!waited)
+            return waited;
+        TapKey('K');
+        testing::AssertionResult stopped = Stopped();
+        entries.Scan();
+        return stopped;
+    }
+
     std::wstring ClickHere(bool left) const { return Position(spot) + (left ? L"lklik" : L"rklik"); }
 
     POINT spot{};
@@ -268,17 +287,7 @@ TEST_F(EveryPress, WithTheButtonsSwappedTheMousesLeftButtonIsRecordedAsLklikAndI
         "20 ticks with the button held"));
     SetButton(1, false);
     EXPECT_TRUE(heldSeen) << "the held left press was not recorded";
-    // A tick after the release, so that the K below is no part of the hold.
-    const int releasedFrom = entries.Scanned();
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            entries.Scan();
-            return entries.Scanned() >= releasedFrom + 3;
-        },
-        "three ticks after the release"));
-    TapKey('K');
-    ASSERT_TRUE(Stopped()) << "K did not stop the recording";
-    entries.Scan();
+    ASSERT_TRUE(StopWithKAfterTheRelease(entries)) << "K did not stop the recording";
     EXPECT_EQ(entries.Clicks(), (std::vector<std::wstring>{ClickHere(true), ClickHere(false), ClickHere(true)}))
         << JoinedEntries(entries.Clicks());
 }
@@ -341,17 +350,7 @@ TEST_F(EveryPress, AButtonHeldAsTheRecordingStartsGivesOneClickEntryAtItsFirstTi
             },
             "ten ticks with the button held"));
     }
-    // A tick after the release, so that the K below is no part of the hold.
-    const int releasedFrom = entries.Scanned();
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            entries.Scan();
-            return entries.Scanned() >= releasedFrom + 3;
-        },
-        "three ticks after the release"));
-    TapKey('K');
-    ASSERT_TRUE(Stopped()) << "K did not stop the recording";
-    entries.Scan();
+    ASSERT_TRUE(StopWithKAfterTheRelease(entries)) << "K did not stop the recording";
     // Where the first tick read the pointer: its position entry follows the click entry.
     const RemoteListView lines(list);
     const std::wstring firstTick = lines.Text(1) + L"lklik";

@@ -667,6 +667,16 @@ Snapshot Session::MoveAndWaitForEntry(QPoint to, const std::string& recordedAs, 
                    timeoutMs);
 }
 
+Snapshot Session::ClickMoveOnAndStop(QPoint at, QPoint to)
+{
+    QuickClick(at);
+    Sleep(200);
+    MoveAndWaitForEntry(to);
+    XTestTap(QStringLiteral("key"), QStringLiteral("k"));
+    return WaitFor([](const Snapshot& s) { return s.controls.at("Button1").enabled && !s.controls.at("Button2").enabled; },
+                   "K stops the recording");
+}
+
 Snapshot Session::WaitForEntry(const std::string& entry, size_t from, int timeoutMs)
 {
     const std::string what = "the list holds " + entry + " at #" + std::to_string(from) + " or later";

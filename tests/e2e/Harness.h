@@ -260,6 +260,9 @@ protected:
     // `entry` is the entry expected when it is not "x,y" (the primary monitor's corner elsewhere
     // than the screen's).
     Snapshot MoveAndWaitForEntry(QPoint to, const std::string& entry = {}, int timeoutMs = 30000);
+    // A quick click at `at` while recording, the pointer on to `to` twenty ticks later, as a
+    // person's hand moves on, a tick there, and K: the list once K has stopped the recording.
+    Snapshot ClickMoveOnAndStop(QPoint at, QPoint to);
     // Waits until the list holds `entry` at index `from` or later.
     Snapshot WaitForEntry(const std::string& entry, size_t from = 0, int timeoutMs = 30000);
     // Presses a button (physical) while recording: held until the list shows `entry` (when

@@ -210,12 +210,7 @@ TEST_F(PressPlacement, AfterTheServerStalledANewRecordingStartsAtOnce)
     WaitFor(Stopped, "K stops the recording");
     ClickControl("Button1");
     WaitFor(Recording, "the next recording runs");
-    QuickClick({400, 400});
-    Sleep(200);
-    Xdotool({"mousemove", "700", "600"});
-    WaitFor([](const Snapshot& s) { return !s.entries.empty() && s.entries.back() == "700,600"; }, "a tick at 700,600");
-    XTestTap("key", "k");
-    const Snapshot s = WaitFor(Stopped, "K stops the recording");
+    const Snapshot s = ClickMoveOnAndStop({400, 400}, {700, 600});
     EXPECT_EQ(e2e::ClickEntries(s.entries), std::vector<std::string>{"400,400lklik"}) << e2e::ClickEntriesAround(s.entries);
 }
 

@@ -311,12 +311,7 @@ TEST_F(SlowDisplayRecording, OnADisplay150MsAwayAClickASecondInIsRecordedOnceAtI
     Xdotool({"click", "1"});
     WaitFor([](const Snapshot& s) { return !s.entries.empty(); }, "the first entry");
     Sleep(1000);
-    QuickClick({400, 400});
-    Sleep(200);
-    Xdotool({"mousemove", "700", "600"});
-    WaitFor([](const Snapshot& s) { return !s.entries.empty() && s.entries.back() == "700,600"; }, "a tick at 700,600");
-    XTestTap("key", "k");
-    const Snapshot s = WaitFor(Stopped, "K stops the recording");
+    const Snapshot s = ClickMoveOnAndStop({400, 400}, {700, 600});
     EXPECT_EQ(e2e::ClickEntries(s.entries), std::vector<std::string>{"400,400lklik"}) << e2e::ClickEntriesAround(s.entries);
     // The toolkit's own closing takes many round trips at this delay, and can outlast the 2 s the
     // program gives it after a signal: either ending is right here.
