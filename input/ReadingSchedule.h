@@ -22,6 +22,13 @@ public:
     // Batches whose readings were all taken in time, one after another, before the lead that late
     // batches added shrinks by a batch again: the link got faster, or the load went.
     static constexpr int OnTimeBatchesToShrink = 10;
+    // Batches a recording on a far display (a round trip of FarRoundTripMs or more) starts with
+    // beyond what its round trip needs, shrunk again by batches in time: as the click on "Jdi" is
+    // handled the toolkit makes round trips of its own on the window's thread, which hold the
+    // first top-ups back (150 ms away each way, a lead of the round trip alone lost a quarter of a
+    // second early in every recording). Near, those round trips cost next to nothing.
+    static constexpr int StartBatches = 3;
+    static constexpr int64_t FarRoundTripMs = 100;
     // Without a look at the clock's connection for longer than this, the program was held up
     // (stopped, swapped out, starved): the server's clock is asked anew before any reading.
     static constexpr int64_t HeldUpMs = Batch * Period;

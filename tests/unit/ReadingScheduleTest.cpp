@@ -289,6 +289,24 @@ INSTANTIATE_TEST_SUITE_P(
                               Ahead(2), Ahead(2), Ahead(3), Ahead(3)}}),
     [](const testing::TestParamInfo<LeadCase>& info) { return std::string(info.param.name); });
 
+// On a far display a recording starts a few batches further ahead than its round trip needs, and
+// batches in time take them off again, one per OnTimeBatchesToShrink.
+TEST(ReadingScheduleLead, OnAFarDisplayARecordingStartsFurtherAheadAndComesBack)
+{
+    ReadingSchedule schedule;
+    const uint32_t generation = schedule.Start();
+    // 300 ms there and back.
+    schedule.Anchor(generation, 5000, 0, 300);
+    const int needed = Batch + 30 + 2;
+    EXPECT_EQ(schedule.AskedAhead(), needed + ReadingSchedule::StartBatches * Batch);
+    int64_t tick = 5000;
+    for (int batch = 0; batch < ReadingSchedule::StartBatches * ReadingSchedule::OnTimeBatchesToShrink; ++batch) {
+        tick += 10 * Batch;
+        schedule.Clocked(generation, tick, tick, tick - 5000 + 300);
+    }
+    EXPECT_EQ(schedule.AskedAhead(), needed);
+}
+
 // A new recording asks ahead as little as a fresh program does, whatever the last one met.
 TEST(ReadingScheduleLead, ANewRecordingStartsWithTheLeastLead)
 {
